@@ -15,6 +15,7 @@ py=/usr/bin/python3
 for t in counting_loop text_work one_line; do
   "$build/orbekc" "$here/$t.txt" "$work/$t.ob3"
   cp "$here/$t.tcl" "$here/$t.py" "$work/"
+  if [ -f "$here/${t}_proc.tcl" ]; then cp "$here/${t}_proc.tcl" "$work/"; fi
 done
 python3 - "$work/eingabe.txt" <<'PY'
 import sys
@@ -41,14 +42,17 @@ measure() {
 
 cd "$work"
 export ORBEK_HEADLESS=1
-printf '%-16s %12s %10s %10s %9s %9s %8s %8s %8s\n' work orbek_cpu_ms tcl_ms py_ms orbek/tcl orbek/py orbek_MB tcl_MB py_MB
+# tcl_ms is Tcl at top level, tclp_ms the same work inside a proc (Tcl at its best).
+printf '%-16s %12s %10s %10s %10s %9s %9s %9s %8s %8s %8s\n' work orbek_cpu_ms tcl_ms tclp_ms py_ms \
+  orbek/tcl orbek/tclp orbek/py orbek_MB tcl_MB py_MB
+ratio() { awk "BEGIN{printf \"%.2f\", $1/($2>0?$2:1)}"; }
 for t in counting_loop text_work; do
   read -r o om < <(measure "$build/orbek" "$t.ob3")
   read -r tc tm < <(measure tclsh "$t.tcl")
+  read -r tp _ < <(measure tclsh "${t}_proc.tcl")
   read -r p pm < <(measure "$py" "$t.py")
-  printf '%-16s %12s %10s %10s %9s %9s %8s %8s %8s\n' "$t" "$o" "$tc" "$p" \
-    "$(awk "BEGIN{printf \"%.2f\", $o/($tc>0?$tc:1)}")" "$(awk "BEGIN{printf \"%.2f\", $o/($p>0?$p:1)}")" \
-    "$om" "$tm" "$pm"
+  printf '%-16s %12s %10s %10s %10s %9s %9s %9s %8s %8s %8s\n' "$t" "$o" "$tc" "$tp" "$p" \
+    "$(ratio "$o" "$tc")" "$(ratio "$o" "$tp")" "$(ratio "$o" "$p")" "$om" "$tm" "$pm"
 done
 
 # Start-up to the end of a one-line script: wall time, mean of 20 runs (CPU time is too coarse).

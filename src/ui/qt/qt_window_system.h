@@ -161,6 +161,7 @@ private:
     double tppX_ = 15, tppY_ = 15;
     int nextId_ = 1;
     int current_ = 0;
+    int lastActive_ = 0;
     std::vector<QPointer<DisplayWindow>> windows_;  // creation order
     std::map<int, ElementRecord> elements_;
     std::vector<int> elementOrder_;                 // control order of all windows

@@ -29,16 +29,17 @@ printf '^Eins\nVariable\tx=1\n' > "$work/eins.txt"
 "$build/orbekc" "$work/fuenfzig.txt" "$work/fuenfzig.ob3"
 "$build/orbekc" "$work/eins.txt" "$work/eins.ob3"
 
-mean_ms() {
-    start=$(date +%s%N)
-    n=0
-    while [ $n -lt 20 ]; do
-        env -u DISPLAY -u WAYLAND_DISPLAY ORBEK_HEADLESS=1 "$build/orbek" "$1" >/dev/null 2>&1
-        n=$((n + 1))
-    done
-    end=$(date +%s%N)
-    echo $(( (end - start) / 20000000 ))
+# Mean wall and CPU (user + system) time of 20 runs, in milliseconds. CPU time is the steadier
+# figure on a busy machine.
+measure() {
+    /usr/bin/time -f "%e %U %S" -o "$work/time" sh -c '
+        n=0
+        while [ $n -lt 20 ]; do
+            env -u DISPLAY -u WAYLAND_DISPLAY ORBEK_HEADLESS=1 "$0" "$1" >/dev/null 2>&1
+            n=$((n + 1))
+        done' "$build/orbek" "$1"
+    awk '{ printf "wall %.1f ms, cpu %.1f ms", $1 * 50, ($2 + $3) * 50 }' "$work/time"
 }
 
-echo "one line, no window:        $(mean_ms "$work/eins.ob3") ms"
-echo "window with 50 elements:    $(mean_ms "$work/fuenfzig.ob3") ms"
+echo "one line, no window:      $(measure "$work/eins.ob3")"
+echo "window with 50 elements:  $(measure "$work/fuenfzig.ob3")"

@@ -2,6 +2,8 @@
 #include "ui/qt/display_window.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -146,6 +148,13 @@ void DisplayWindow::resizeEvent(QResizeEvent* e) {
     layer_.resize(e->size(), back_);
     refreshShape();
     QWidget::resizeEvent(e);
+}
+
+void DisplayWindow::mousePressEvent(QMouseEvent* e) {
+    // With MoveDirect a press on the background drags the window, as its caption would.
+    if (fields_.moveDirect && e->button() == Qt::LeftButton && windowHandle())
+        windowHandle()->startSystemMove();
+    QWidget::mousePressEvent(e);
 }
 
 void DisplayWindow::closeEvent(QCloseEvent* e) {

@@ -319,8 +319,15 @@ bool setElementProperty(QtWindowSystem& ws, ElementRecord& r, std::string_view n
     if (n == "VALUE") {
         const double d = numberOf(v);
         if (auto* s = qobject_cast<QScrollBar*>(&w)) s->setValue(toInt(d));
-        else if (auto* c = qobject_cast<QCheckBox*>(&w))
-            c->setCheckState(d == 0 ? Qt::Unchecked : d == 2 ? Qt::PartiallyChecked : Qt::Checked);
+        else if (auto* c = qobject_cast<QCheckBox*>(&w)) {
+            if (d == 0 || d == 2) {
+                c->setCheckState(d == 0 ? Qt::Unchecked : Qt::PartiallyChecked);
+            } else {
+                // A true value presses the button: it becomes checked and its click runs.
+                c->setCheckState(Qt::Unchecked);
+                c->click();
+            }
+        }
         else if (auto* o = qobject_cast<QRadioButton*>(&w)) o->setChecked(d != 0);
         else if (auto* b = qobject_cast<QPushButton*>(&w)) {
             if (d != 0) b->click();

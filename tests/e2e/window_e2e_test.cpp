@@ -114,6 +114,41 @@ const ValueCase kValueCases[] = {
     {"an id with character 255 is cut there",
      "Fenster\t|G'A'\nElement\tx|T I'abÿZ'\nMeldung\t[Anzeige.Element(ab)]|IN\n",
      "x"},
+    {"every Fenster states the whole frame: a sizing frame goes again",
+     "Fenster\t|G'A' A N S\nVariable\ta=[Anzeige.RANDART]\nFenster\t|G'A'\n"
+     "Meldung\t[a];[Anzeige.RANDART]|IN\n",
+     "2;1"},
+    {"window states: maximised, minimised, and restored by a plain Fenster",
+     "Fenster\t|G'A' M\nVariable\ta=[Anzeige.STATUS]\nFenster\t|G'A' J\n"
+     "Variable\tb=[Anzeige.STATUS]\nFenster\t|G'A'\nMeldung\t[a];[b];[Anzeige.STATUS]|IN\n",
+     "2;1;0"},
+    {"an invisible window and a visible one",
+     "Fenster\t|G'A' 1\nFenster\t|G'B'\n"
+     "Meldung\t[Anzeige(A).Sichtbar];[Anzeige(B).Sichtbar]|IN\n",
+     "0;-1"},
+    {"element flags: invisible, disabled, centred",
+     "Fenster\t|G'A' W'100' H'60'\nElement\tx|I'B' U A Z W'20' H'10'\n"
+     "Meldung\t[Anzeige.Element(B).Sichtbar];[Anzeige.Element(B).Aktiv];"
+     "[Anzeige.Element(B).X];[Anzeige.Element(B).Y]|IN\n",
+     "0;0;40,00625;25,03021"},
+    {"a new text field without X and W takes them from the one before",
+     "Fenster\t|G'A' W'100' H'60'\nElement\ta|T I'A' X'12' Y'5' W'33' H'6'\n"
+     "Element\tb|T I'B' Y'15'\n"
+     "Meldung\t[Anzeige.Element(B).X];[Anzeige.Element(B).Breite];[Anzeige.Element(B).Y]|IN\n",
+     "12;33;15"},
+    {"text field limits: maximum length and read-only",
+     "Fenster\t|G'A'\nElement\tabcdefgh|T I'F' E'4' C\n"
+     "Meldung\t[Anzeige.Element(F)];[Anzeige.Element(F).LOCKED]|IN\n",
+     "abcd;-1"},
+    {"an element's property list is applied after its place",
+     "Fenster\t|G'A' W'100' H'60'\nElement\tx|L I'L' X'5' Y'5' W'20' H'5' "
+     "+'Y=30;TEXT=neu;SCHRIFTFETT=-1'\n"
+     "Meldung\t[Anzeige.Element(L).Y];[Anzeige.Element(L)];[Anzeige.Element(L).SchriftFett]|IN\n",
+     "30;neu;-1"},
+    {"transparency and rounding leave the window readable",
+     "Fenster\t|G'A' W'50' H'30' 5'100' 3'5' T\nFenster\t|G'A' 5'0' 0'S2'\n"
+     "Meldung\t[Anzeige.Existiert];[Anzeige.Breite]|IN\n",
+     "-1;50,00625"},
     {"text width in the window font",
      "Fenster\t|G'A'\nWenn\t[Anzeige.TEXTBREITE WWWW]>[Anzeige.TEXTBREITE ii]\n"
      "Meldung\tbreiter|IN\nEndeWenn\n",

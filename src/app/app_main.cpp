@@ -21,6 +21,7 @@
 #include "ui/qt/qt_dialogs.h"
 #include "ui/qt/js_engine.h"
 #include "ui/qt/qt_host.h"
+#include "ui/qt/qt_pictures.h"
 #include "ui/scripted_dialogs.h"
 #include "ui/terminal_dialogs.h"
 
@@ -91,7 +92,7 @@ int appMain(int argc, char** argv) {
         !headless && displayReachable(std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"),
                                       runtimeDir ? runtimeDir : "");
 
-    // Without a display a core application is enough for timers and the event loop; it starts
+    // On the terminal a core application is enough for timers and the event loop; it starts
     // in a few milliseconds, without a platform plugin.
     std::unique_ptr<QCoreApplication> app;
     std::unique_ptr<Dialogs> driver;
@@ -99,7 +100,9 @@ int appMain(int argc, char** argv) {
         app = std::make_unique<QApplication>(argc, argv);
         driver = std::make_unique<QtDialogs>();
     } else if (headless) {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        // Headless runs still draw, measure text and paint windows: on the offscreen platform.
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        app = std::make_unique<QApplication>(argc, argv);
         const char* answers = std::getenv("ORBEK_ANSWERS");
         driver = answers ? std::make_unique<ScriptedDialogs>(answers)
                          : std::make_unique<ScriptedDialogs>();
@@ -119,6 +122,7 @@ int appMain(int argc, char** argv) {
     rt.events.scriptEngine = runScriptLanguageQt;
     rt.events.version = ORBEK_VERSION;
     if (display) connectDesktop(rt);
+    if (display || headless) connectGraphics(rt, display);
     StartupInput input{args, selfExe()};
     int code = runMain(rt, input);
     // An asynchronous or endless wait returned from the run: serve events until the end.

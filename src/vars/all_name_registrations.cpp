@@ -14,6 +14,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerFileSpecialNames(r);
     registerTextSpecialNames(r);
     registerFunctionSpecialNames(r);
+    registerPictureSpecialNames(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

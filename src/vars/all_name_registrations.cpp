@@ -5,6 +5,7 @@
 #include "sys/file_info.h"
 #include "interp/script_functions.h"
 #include "vars/builtin_names.h"
+#include "ui/window_core.h"
 
 namespace orbek {
 
@@ -15,6 +16,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerTextSpecialNames(r);
     registerFunctionSpecialNames(r);
     registerPictureSpecialNames(r);
+    registerWindowSpecialNames(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

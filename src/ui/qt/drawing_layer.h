@@ -29,8 +29,10 @@ public:
     const QImage& image() const { return image_; }
 
     DrawState& state() { return state_; }
+    const DrawState& state() const { return state_; }
     // The outline of the letters of the last Ausgabe M; the next Grafik draws only inside it.
     std::optional<QPainterPath>& textClip() { return textClip_; }
+    const std::optional<QPainterPath>& textClip() const { return textClip_; }
 
 private:
     QImage image_;

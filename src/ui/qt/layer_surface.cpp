@@ -70,20 +70,42 @@ std::vector<QString> linesOf(std::string_view text) {
 
 }  // namespace
 
-LayerSurface::LayerSurface(Runtime& rt, DrawingLayer& layer, std::function<QColor()> background,
-                           std::function<void()> refresh)
-    : rt_(rt), layer_(layer), background_(std::move(background)), refresh_(std::move(refresh)) {}
+LayerSurface::LayerSurface(Runtime& rt, std::function<DrawingLayer*()> layer,
+                           std::function<QColor()> background, std::function<void()> refresh)
+    : rt_(rt),
+      layer_(std::move(layer)),
+      background_(std::move(background)),
+      refresh_(std::move(refresh)) {}
+
+DrawState& LayerSurface::state() {
+    DrawingLayer* l = layer_();
+    return l ? l->state() : orphan_;
+}
+bool LayerSurface::hasTextClip() const {
+    const DrawingLayer* l = layer_();
+    return l && l->textClip().has_value();
+}
+void LayerSurface::removeTextClip() {
+    if (DrawingLayer* l = layer_()) l->textClip().reset();
+}
 
 double LayerSurface::pxPerMmX() const { return 1.0 / rt_.eval.mmPerPixelX; }
 double LayerSurface::pxPerMmY() const { return 1.0 / rt_.eval.mmPerPixelY; }
-double LayerSurface::widthMm() const { return layer_.image().width() / pxPerMmX(); }
-double LayerSurface::heightMm() const { return layer_.image().height() / pxPerMmY(); }
+double LayerSurface::widthMm() const {
+    const DrawingLayer* l = layer_();
+    return l ? l->image().width() / pxPerMmX() : 0.0;
+}
+double LayerSurface::heightMm() const {
+    const DrawingLayer* l = layer_();
+    return l ? l->image().height() / pxPerMmY() : 0.0;
+}
 ColourNumber LayerSurface::background() const {
     return background_ ? fromQColor(background_()) : kWhite;
 }
 
 QFont LayerSurface::font() const {
-    const FontState& f = layer_.state().font;
+    const DrawingLayer* l = layer_();
+    const FontState& f = l ? l->state().font : orphan_.font;
     QFont font(toQt(f.name.empty() ? std::string_view("Arial") : std::string_view(f.name)));
     // Points to pixels at the screen's resolution (1 point = 25.4 / 72 mm).
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(f.size * 25.4 / 72.0 * pxPerMmY()))));
@@ -95,7 +117,8 @@ QFont LayerSurface::font() const {
 }
 
 void LayerSurface::begin(QPainter& p, bool withPen, bool withBrush) {
-    const DrawState& st = layer_.state();
+    DrawingLayer& layer = *layer_();
+    const DrawState& st = layer.state();
     p.setRenderHint(QPainter::Antialiasing, false);
     if (st.drawMode == kDrawXor) p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     if (withPen) {
@@ -113,11 +136,13 @@ void LayerSurface::begin(QPainter& p, bool withPen, bool withBrush) {
         p.setBrush(QBrush(toQColor(st.foreColour), hatch(st.fillStyle)));
     else
         p.setBrush(Qt::NoBrush);
-    if (layer_.textClip()) p.setClipPath(*layer_.textClip());
+    if (layer.textClip()) p.setClipPath(*layer.textClip());
 }
 
 void LayerSurface::ellipse(PxRect box, double startAngle, double endAngle, bool chord) {
-    QPainter p(&layer_.image());
+    DrawingLayer* layer = layer_();
+    if (!layer) return;
+    QPainter p(&layer->image());
     begin(p);
     const QRect r = toQRect(box).adjusted(0, 0, -1, -1);
     if (startAngle == 0 && endAngle == 0) p.drawEllipse(r);
@@ -127,7 +152,9 @@ void LayerSurface::ellipse(PxRect box, double startAngle, double endAngle, bool 
 
 void LayerSurface::rectangle(PxRect box, int cornerW, int cornerH) {
     if (box.w <= 0 || box.h <= 0) return;
-    QPainter p(&layer_.image());
+    DrawingLayer* layer = layer_();
+    if (!layer) return;
+    QPainter p(&layer->image());
     begin(p);
     // The box covers x … x + w − 1 and y … y + h − 1.
     const QRect r(box.x, box.y, box.w - 1, box.h - 1);
@@ -138,8 +165,10 @@ void LayerSurface::rectangle(PxRect box, int cornerW, int cornerH) {
 }
 
 void LayerSurface::gradient(PxRect box, ColourNumber a, ColourNumber b, int flags, int steps) {
-    QPainter p(&layer_.image());
-    if (layer_.textClip()) p.setClipPath(*layer_.textClip());
+    DrawingLayer* layer = layer_();
+    if (!layer) return;
+    QPainter p(&layer->image());
+    if (layer->textClip()) p.setClipPath(*layer->textClip());
     const bool across = (flags & kGradientAcross) != 0;
     for (const GradientStrip& s :
          gradientStrips(across ? box.x : box.y, across ? box.w : box.h, a, b, flags, steps)) {
@@ -150,19 +179,25 @@ void LayerSurface::gradient(PxRect box, ColourNumber a, ColourNumber b, int flag
 }
 
 void LayerSurface::edge(PxRect box, int style) {
-    QPainter p(&layer_.image());
-    if (layer_.textClip()) p.setClipPath(*layer_.textClip());
+    DrawingLayer* layer = layer_();
+    if (!layer) return;
+    QPainter p(&layer->image());
+    if (layer->textClip()) p.setClipPath(*layer->textClip());
     drawEdge(p, toQRect(box), style);
 }
 
 void LayerSurface::line(PxPoint from, PxPoint to) {
-    QPainter p(&layer_.image());
+    DrawingLayer* layer = layer_();
+    if (!layer) return;
+    QPainter p(&layer->image());
     begin(p, true, false);
     p.drawLine(from.x, from.y, to.x, to.y);
 }
 
 void LayerSurface::point(PxPoint at) {
-    QPainter p(&layer_.image());
+    DrawingLayer* layer = layer_();
+    if (!layer) return;
+    QPainter p(&layer->image());
     begin(p, true, false);
     p.drawPoint(at.x, at.y);
 }
@@ -170,37 +205,46 @@ void LayerSurface::point(PxPoint at) {
 void LayerSurface::polygon(const std::vector<PxPoint>& points) {
     QPolygon poly;
     for (const PxPoint& pt : points) poly << QPoint(pt.x, pt.y);
-    QPainter p(&layer_.image());
+    DrawingLayer* layer = layer_();
+    if (!layer) return;
+    QPainter p(&layer->image());
     begin(p);
     p.drawPolygon(poly);
 }
 
 void LayerSurface::floodFill(PxPoint at) {
-    floodFillImage(layer_.image(), QPoint(at.x, at.y), toQRgb(layer_.state().foreColour));
+    DrawingLayer* layer = layer_();
+    if (!layer) return;
+    floodFillImage(layer->image(), QPoint(at.x, at.y), toQRgb(layer->state().foreColour));
 }
 
 void LayerSurface::opaqueText(PxPoint at, std::string_view text) {
-    QPainter p(&layer_.image());
+    DrawingLayer* layer = layer_();
+    if (!layer) return;
+    QPainter p(&layer->image());
     const QFont f = font();
     p.setFont(f);
-    if (layer_.textClip()) p.setClipPath(*layer_.textClip());
+    if (layer->textClip()) p.setClipPath(*layer->textClip());
     const QFontMetrics fm(f);
     const QString s = toQt(text);
     const QRect r(at.x, at.y, fm.horizontalAdvance(s), fm.height());
     p.fillRect(r, toQColor(background()));
-    p.setPen(toQColor(layer_.state().foreColour));
+    p.setPen(toQColor(layer->state().foreColour));
     p.drawText(QPoint(at.x, at.y + fm.ascent()), s);
 }
 
 void LayerSurface::clear() {
-    layer_.clear(toQColor(background()));
-    layer_.state().currentX = layer_.state().currentY = 0;
+    DrawingLayer* layer = layer_();
+    if (!layer) return;
+    layer->clear(toQColor(background()));
+    layer->state().currentX = layer->state().currentY = 0;
 }
 
 void LayerSurface::picture(const PictureDraw& how) {
     const auto* buf = dynamic_cast<QtPictureBuffer*>(rt_.graphics.buffer.get());
-    if (!buf || buf->image().isNull()) return;
-    drawPicture(layer_.image(), layer_.textClip() ? &*layer_.textClip() : nullptr, buf->image(),
+    DrawingLayer* layer = layer_();
+    if (!buf || buf->image().isNull() || !layer) return;
+    drawPicture(layer->image(), layer->textClip() ? &*layer->textClip() : nullptr, buf->image(),
                 how);
 }
 
@@ -221,7 +265,9 @@ double LayerSurface::textHeightMm(std::string_view text) {
 }
 
 void LayerSurface::write(const TextWrite& out) {
-    DrawState& st = layer_.state();
+    DrawingLayer* layer = layer_();
+    if (!layer) return;
+    DrawState& st = layer->state();
     const QFont f = font();
     const QFontMetrics fm(f);
     const double kx = pxPerMmX(), ky = pxPerMmY();
@@ -242,11 +288,11 @@ void LayerSurface::write(const TextWrite& out) {
             t.translate(-x, -y);
             path = t.map(path);
         }
-        layer_.textClip() = path;
+        layer->textClip() = path;
         return;
     }
 
-    QPainter p(&layer_.image());
+    QPainter p(&layer->image());
     p.setFont(f);
     p.setPen(toQColor(st.foreColour));
     if (out.angle != 0) {

@@ -16,13 +16,16 @@ class Runtime;
 
 class LayerSurface : public DrawSurface {
 public:
-    // `background` gives the owner's background colour when asked; `refresh` shows the layer.
-    LayerSurface(Runtime& rt, DrawingLayer& layer, std::function<QColor()> background,
-                 std::function<void()> refresh);
+    // `layer` finds the layer each time it is needed (null once its window or picture box is
+    // gone, and then nothing is drawn); `background` gives the owner's background colour;
+    // `refresh` shows the layer.
+    LayerSurface(Runtime& rt, std::function<DrawingLayer*()> layer,
+                 std::function<QColor()> background, std::function<void()> refresh);
 
-    DrawingLayer& layer() { return layer_; }
+    // The layer, or null when it is gone.
+    DrawingLayer* layer() const { return layer_(); }
 
-    DrawState& state() override { return layer_.state(); }
+    DrawState& state() override;
     double widthMm() const override;
     double heightMm() const override;
     double pxPerMmX() const override;
@@ -45,8 +48,8 @@ public:
     double textWidthMm(std::string_view text) override;
     double textHeightMm(std::string_view text) override;
     void write(const TextWrite& text) override;
-    bool hasTextClip() const override { return layer_.textClip().has_value(); }
-    void removeTextClip() override { layer_.textClip().reset(); }
+    bool hasTextClip() const override;
+    void removeTextClip() override;
 
     // The font of the drawing state at this surface's resolution.
     QFont font() const;
@@ -56,7 +59,8 @@ private:
     void begin(QPainter& p, bool withPen = true, bool withBrush = true);
 
     Runtime& rt_;
-    DrawingLayer& layer_;
+    std::function<DrawingLayer*()> layer_;
+    DrawState orphan_;  // the state answered while the layer is gone
     std::function<QColor()> background_;
     std::function<void()> refresh_;
 };

@@ -176,6 +176,7 @@ bool QtPictureBuffer::loadIconData(const std::string& icoBytes, int size) {
 }
 
 bool QtPictureBuffer::loadCard(int index, int mode) {
+    if (!guiThere()) return false;  // the deck is drawn with fonts
     setImage(drawCard(index, mode, Qt::white));
     return present();
 }
@@ -240,12 +241,14 @@ bool QtPictureBuffer::loadLinuxProgramIcon(const std::string& linuxPath) {
 
 bool QtPictureBuffer::loadSurface(DrawSurface& surface) {
     auto* layer = dynamic_cast<LayerSurface*>(&surface);
-    if (!layer) return false;
-    setImage(layer->layer().image());
+    if (!layer || !layer->layer()) return false;
+    setImage(layer->layer()->image());
     return present();
 }
 
-void QtPictureBuffer::errorPicture(std::string_view spec) { setImage(errorPictureFor(spec)); }
+void QtPictureBuffer::errorPicture(std::string_view spec) {
+    if (guiThere()) setImage(errorPictureFor(spec));
+}
 
 QImage programIcon() {
     QImage img(32, 32, QImage::Format_ARGB32);
@@ -306,6 +309,7 @@ void drawPicture(QImage& target, const QPainterPath* clip, const QImage& source,
 
 void connectGraphics(Runtime& rt, bool desktop) {
     rt.graphics.buffer = std::make_shared<QtPictureBuffer>();
+    connectWindowLookups(rt);
     if (!desktop) return;
     rt.graphics.desktopSystemColour = [](int index) -> std::optional<ColourNumber> {
         const QPalette pal = QGuiApplication::palette();

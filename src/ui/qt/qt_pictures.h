@@ -51,7 +51,11 @@ void drawPicture(QImage& target, const QPainterPath* clip, const QImage& source,
 QImage programIcon();
 QImage errorPictureFor(std::string_view spec);
 
-// Gives the runtime its picture buffer and, on a desktop, the desktop's system colours.
+// The drawing surfaces and pictures of display windows and their elements for the drawing
+// commands and GetPicture (qt_window_graphics.cpp).
+void connectWindowLookups(Runtime& rt);
+
+// Gives the runtime its picture buffer, the window lookups and, on a desktop, the desktop's system colours.
 // Needs a QGuiApplication.
 void connectGraphics(Runtime& rt, bool desktop);
 

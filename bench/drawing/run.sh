@@ -11,15 +11,14 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 for t in zeichnen leer; do "$build/orbekc" "$here/$t.txt" "$work/$t.ob3"; done
 
-# Best wall time in ms of $runs runs.
+# Best CPU time (user + system) in ms of $runs runs: other work on the machine does not skew it.
 best() {
   local b=""
   for _ in $(seq "$runs"); do
-    local s e
-    s=$(date +%s%N)
-    (cd "$work" && ORBEK_HEADLESS=1 "$build/orbek" "$1" >/dev/null 2>&1) || true
-    e=$(date +%s%N)
-    local ms=$(( (e - s) / 1000000 ))
+    (cd "$work" && ORBEK_HEADLESS=1 /usr/bin/time -o "$work/.time" -f '%U %S' "$build/orbek" "$1" >/dev/null 2>&1) || true
+    read -r user sys < <(tail -n1 "$work/.time")
+    local ms
+    ms=$(awk "BEGIN{printf \"%d\", ($user + $sys) * 1000}")
     if [ -z "$b" ] || [ "$ms" -lt "$b" ]; then b=$ms; fi
   done
   echo "$b"

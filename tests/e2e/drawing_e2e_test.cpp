@@ -275,5 +275,18 @@ TEST(DrawingE2E, TextClipLetsTheNextGrafikPaintOnlyInsideTheLetters) {
     EXPECT_EQ(b->at(px(5), px(55)), kRed);
 }
 
+TEST(DrawingE2E, HiddenWindowHasADrawingOfItsSize) {
+    Drawn d;
+    writeScript(d.dir.file("s.ob3"), "^H\n°1.3\nFenster\tM|G'm'W'50'H'40'E1\n"
+                                     "Grafik\tC'12'F'0'X'10'Y'10'W'20'H'20'R\n"
+                                     "Variable\tBILDSPEICHERN %ANZEIGE(m)%=h.bmp\n");
+    d.run = runOrbek(d.dir, "s");
+    const auto b = d.bmp("h.bmp");
+    ASSERT_TRUE(b) << d.run.log;
+    EXPECT_EQ(b->width, px(50));
+    EXPECT_EQ(b->height, px(40));
+    EXPECT_EQ(b->at(px(20), px(20)), kRed);
+}
+
 }  // namespace
 }  // namespace orbek::test

@@ -39,6 +39,17 @@ int targetWindow(Runtime& rt, QtWindowSystem& ws, std::string_view name, bool cr
     return w;
 }
 
+// The layer of a window or picture box in the size of its inner area. A hidden window gets its
+// resize event only when it is shown, but scripts draw into hidden windows too.
+DrawingLayer* syncedLayer(QtWindowSystem& ws, int obj) {
+    DrawingLayer* layer = ws.drawingLayer(obj);
+    if (!layer) return nullptr;
+    if (DisplayWindow* w = ws.window(obj)) layer->resize(w->size(), w->backColor());
+    else if (auto* pb = qobject_cast<PictureBox*>(ws.elementWidget(obj)))
+        layer->resize(pb->contentsRect().size(), pb->backColor());
+    return layer;
+}
+
 // Surfaces by object number. A surface finds its layer through the window system each time, so
 // one that outlives its window draws nothing instead of touching freed memory.
 struct Surfaces {
@@ -52,7 +63,7 @@ struct Surfaces {
         if (!slot) {
             QtWindowSystem* wsp = &ws;
             slot = std::make_unique<LayerSurface>(
-                rt, [wsp, obj] { return wsp->drawingLayer(obj); },
+                rt, [wsp, obj] { return syncedLayer(*wsp, obj); },
                 [wsp, obj]() -> QColor {
                     if (DisplayWindow* w = wsp->window(obj)) return w->backColor();
                     if (auto* pb = qobject_cast<PictureBox*>(wsp->elementWidget(obj)))

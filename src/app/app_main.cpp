@@ -22,6 +22,7 @@
 #include "ui/qt/qt_dialogs.h"
 #include "ui/qt/js_engine.h"
 #include "ui/qt/qt_host.h"
+#include "ui/qt/qt_pictures.h"
 #include "ui/qt/qt_window_system.h"
 #include "ui/scripted_dialogs.h"
 #include "ui/terminal_dialogs.h"
@@ -134,6 +135,7 @@ int appMain(int argc, char** argv) {
     rt.events.scriptEngine = runScriptLanguageQt;
     rt.events.version = ORBEK_VERSION;
     if (display) connectDesktop(rt);
+    connectGraphics(rt, display);
     StartupInput input{args, selfExe()};
     int code = runMain(rt, input);
     // An asynchronous or endless wait returned from the run: serve events until the end.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/text.h"
 #include "script/command_codes.h"
 
 namespace orbek {
@@ -23,6 +24,9 @@ bool programNeedsWidgets(const ScriptProgram& program) {
                 return true;
             default:
                 if (line.Code >= cmd::FirstPlugin) return true;
+                // Saving a picture may draw one (cards, the error picture), which needs fonts.
+                if (line.Code == cmd::Variable && findNoCase(line.Parameter, "BILDSPEICHERN") != std::string::npos)
+                    return true;
         }
     }
     return false;

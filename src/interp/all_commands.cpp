@@ -15,6 +15,7 @@ void registerAllCommands(CommandTable& table) {
     registerFileOperationCommands(table);
     registerRegistryCommands(table);
     registerEventCommands(table);
+    registerDrawCommands(table);
     registerWindowCommands(table);
 }
 

@@ -18,6 +18,7 @@
 #include "sys/file_ops_state.h"
 #include "sys/read_cursor.h"
 #include "ui/dialogs.h"
+#include "ui/graphics.h"
 #include "ui/ui_state.h"
 #include "ui/window_system.h"
 #include "vars/builtin_state.h"
@@ -106,6 +107,7 @@ public:
     ReadCursor readCursor;  // the file reader of DateiLesen
     FileOpsState fileOps;   // folder-count results and hooks of the file commands
     EventState events;      // waits, deferred requests, external functions, script engine
+    GraphicsState graphics;  // picture buffer, window lookups and colours of the drawing layer
 
     // Display windows and elements; null where no window system exists (unit tests, runs
     // without Qt widgets), and then every window command does nothing.

@@ -90,60 +90,6 @@ int findElementOfKind(WindowSystem& ws, int w, ElementKind kind, std::string_vie
     return 0;
 }
 
-namespace {
-
-// The 16 colours of the classic palette, as colour numbers (blue-green-red).
-constexpr std::int32_t kPalette[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                       0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                       0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-
-// The classic system colours a script may ask for with "W" (index → colour number); the
-// values of the standard desktop scheme.
-std::int32_t systemColor(int index) {
-    switch (index) {
-        case 0: return 0xC8D0D4;   // scroll bar
-        case 1: return 0xA56E3A;   // desktop
-        case 2: return 0x6A240A;   // active caption
-        case 3: return 0x808080;   // inactive caption
-        case 4: return 0xC8D0D4;   // menu
-        case 5: return 0xFFFFFF;   // window
-        case 6: return 0x000000;   // window frame
-        case 7: return 0x000000;   // menu text
-        case 8: return 0x000000;   // window text
-        case 9: return 0xFFFFFF;   // caption text
-        case 13: return 0x6A240A;  // highlight
-        case 14: return 0xFFFFFF;  // highlight text
-        case 15: return 0xC8D0D4;  // button face
-        case 16: return 0x808080;  // button shadow
-        case 17: return 0x808080;  // grey text
-        case 18: return 0x000000;  // button text
-        case 20: return 0xFFFFFF;  // button highlight
-        case 24: return 0xE1FFFF;  // tool tip background
-        default: return 0xC8D0D4;
-    }
-}
-
-}  // namespace
-
-std::int32_t GetColor(Runtime& rt, std::string_view spec) {
-    const std::string_view t = trimView(spec);
-    double v = 0;
-    if (!t.empty() && t.front() == '$') {
-        v = Rechne(rt, t.substr(1));
-    } else if (!t.empty() && (t.front() == 'W' || t.front() == 'w')) {
-        const double n = Rechne(rt, t.substr(1));
-        if (!std::isfinite(n)) return 0;
-        v = systemColor(static_cast<int>(std::nearbyint(n)));
-    } else {
-        const double n = Rechne(rt, t);
-        if (!std::isfinite(n)) return 0;
-        const double r = std::nearbyint(n);
-        v = r >= 0 && r <= 15 ? kPalette[static_cast<int>(r)] : 0;
-    }
-    if (!std::isfinite(v) || v < 0 || v > 16777215) return 0;
-    return static_cast<std::int32_t>(std::nearbyint(v));
-}
-
 int alphaForTransparency(double percent) {
     if (!std::isfinite(percent)) return 255;
     const double a = std::nearbyint(255.0 - percent / 100.0 * 255.0);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/cp1252.h"
+#include "ui/colors.h"  // GetColor
 #include "ui/window_system.h"
 
 namespace orbek {
@@ -53,8 +54,6 @@ int findElementById(WindowSystem& ws, int w, std::string_view id);
 int findElementOfKind(WindowSystem& ws, int w, ElementKind kind, std::string_view id,
                       bool wholeTag = false);
 
-// `GetColor`: "$expr" a colour number, "Wn" the system colour n, else palette entry 0…15.
-std::int32_t GetColor(Runtime& rt, std::string_view spec);
 
 // Window transparency in percent: alpha = round(255 - p / 100 * 255), clamped.
 int alphaForTransparency(double percent);

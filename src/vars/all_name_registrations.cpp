@@ -15,6 +15,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerFileSpecialNames(r);
     registerTextSpecialNames(r);
     registerFunctionSpecialNames(r);
+    registerPictureSpecialNames(r);
     registerWindowSpecialNames(r);
 }
 

@@ -94,5 +94,7 @@ void registerAllSpecialNames(SpecialRegistry& r);
 void registerVarsSpecialNames(SpecialRegistry& r);
 // BEARBEITE, STAPEL and STRUKTUR (text_command.cpp).
 void registerTextSpecialNames(SpecialRegistry& r);
+// BILDSPEICHERN (ui/picture_names.cpp).
+void registerPictureSpecialNames(SpecialRegistry& r);
 
 }  // namespace orbek

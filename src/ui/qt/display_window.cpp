@@ -9,6 +9,8 @@
 #include <QRegion>
 #include <QResizeEvent>
 
+#include "ui/gradient.h"
+#include "ui/qt/qt_colour.h"
 #include "ui/qt/qt_window_system.h"
 
 namespace orbek {
@@ -46,19 +48,15 @@ bool DisplayWindow::setPicture(const std::string& file) {
 }
 
 void DisplayWindow::paintGradient(bool horizontal) {
-    // 128 bands from the back colour to the fore colour.
+    // 128 steps from the back colour to the fore colour, as the drawing command's gradient.
     constexpr int kSteps = 128;
     QImage& img = layer_.image();
     QPainter p(&img);
     const int total = horizontal ? img.width() : img.height();
-    for (int i = 0; i < kSteps; ++i) {
-        const double t = static_cast<double>(i) / (kSteps - 1);
-        const QColor c(static_cast<int>(back_.red() + (fore_.red() - back_.red()) * t),
-                       static_cast<int>(back_.green() + (fore_.green() - back_.green()) * t),
-                       static_cast<int>(back_.blue() + (fore_.blue() - back_.blue()) * t));
-        const int from = total * i / kSteps, to = total * (i + 1) / kSteps;
-        if (horizontal) p.fillRect(from, 0, to - from, img.height(), c);
-        else p.fillRect(0, from, img.width(), to - from, c);
+    for (const GradientStrip& s : gradientStrips(0, total, fromQColor(back_), fromQColor(fore_),
+                                                 horizontal ? kGradientAcross : 0, kSteps)) {
+        if (horizontal) p.fillRect(s.from, 0, s.to - s.from, img.height(), toQColor(s.colour));
+        else p.fillRect(0, s.from, img.width(), s.to - s.from, toQColor(s.colour));
     }
     update();
 }

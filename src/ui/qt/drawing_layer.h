@@ -1,10 +1,15 @@
-// The persistent drawing of a display window or picture box: an image the size of the inner area,
-// painted under the child widgets and kept across repaints.
+// The persistent drawing of a display window or picture box: an image the size of the inner
+// area, painted under the child widgets and kept across repaints, with the drawing state that
+// Grafik and Ausgabe keep for it and the text clip of Ausgabe M.
 #pragma once
 
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <QSize>
+#include <optional>
+
+#include "ui/draw_state.h"
 
 class QPainter;
 
@@ -23,8 +28,16 @@ public:
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
 
+    DrawState& state() { return state_; }
+    const DrawState& state() const { return state_; }
+    // The outline of the letters of the last Ausgabe M; the next Grafik draws only inside it.
+    std::optional<QPainterPath>& textClip() { return textClip_; }
+    const std::optional<QPainterPath>& textClip() const { return textClip_; }
+
 private:
     QImage image_;
+    DrawState state_;
+    std::optional<QPainterPath> textClip_;
 };
 
 }  // namespace orbek

@@ -1,0 +1,292 @@
+// End to end, headless: scripts draw into windows, save the drawing with BILDSPEICHERN, and the
+// test reads the saved bitmap back and checks its pixels.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+#include "ui/bmp_writer.h"
+
+namespace orbek::test {
+namespace {
+
+// A 24-bit bitmap file as rows from the top of 0xRRGGBB pixels.
+struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> px;
+    std::uint32_t at(int x, int y) const {
+        return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+    bool operator==(const Bitmap&) const = default;
+};
+
+std::uint32_t le(const std::string& s, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+std::optional<Bitmap> readBmp(const std::string& path) {
+    const std::string f = readFile(path);
+    if (f.size() < 54 || f.substr(0, 2) != "BM" || le(f, 28, 2) != 24) return std::nullopt;
+    Bitmap b;
+    b.width = static_cast<int>(le(f, 18, 4));
+    b.height = static_cast<int>(le(f, 22, 4));
+    const std::size_t offset = le(f, 10, 4);
+    const std::size_t stride = (static_cast<std::size_t>(b.width) * 3 + 3) & ~std::size_t{3};
+    if (f.size() < offset + stride * static_cast<std::size_t>(b.height)) return std::nullopt;
+    b.px.resize(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height));
+    for (int y = 0; y < b.height; ++y) {
+        const std::size_t row = offset + stride * static_cast<std::size_t>(b.height - 1 - y);
+        for (int x = 0; x < b.width; ++x)
+            b.px[static_cast<std::size_t>(y * b.width + x)] = le(f, row + static_cast<std::size_t>(x) * 3, 3);
+    }
+    return b;
+}
+
+// Pixels of millimetre positions at the headless screen's 96 dots per inch.
+int px(double mm) { return static_cast<int>(mm * 96 / 25.4 + 0.5); }
+
+constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kBlack = 0,
+                        kGreen = 0x00FF00, kYellow = 0xFFFF00;
+
+struct Drawn {
+    TempDir dir;
+    RunResult run;
+    std::optional<Bitmap> bmp(const std::string& name) const { return readBmp(dir.file(name)); }
+};
+
+// Runs `body` after opening a white window "w" with an inner area of 100 × 60 mm; the script
+// saves the window's drawing as "a.bmp" at its end.
+void draw(Drawn& d, const std::string& body, const std::string& answers = {}) {
+    writeScript(d.dir.file("s.ob3"), "^Zeichnen\n°1.3\nFenster\tTest|G'w'W'100'H'60'EB'15'\n" + body +
+                                         "Variable\tBILDSPEICHERN %ANZEIGE(w)%=a.bmp\n");
+    d.run = runOrbek(d.dir, "s", answers);
+}
+
+TEST(DrawingE2E, NegativeXCountsFromTheRightEdgeUnlessN) {
+    Drawn d;
+    draw(d, "Grafik\tC'12'F'0'X'-20'Y'10'W'5'H'5'R\n"
+            "Grafik\tC'9'F'0'NX'-20'Y'20'W'25'H'5'R\n");
+    const auto b = d.bmp("a.bmp");
+    ASSERT_TRUE(b) << d.run.log;
+    EXPECT_EQ(b->width, px(100));
+    EXPECT_EQ(b->height, px(60));
+    EXPECT_EQ(b->at(px(82), px(12)), kRed);
+    EXPECT_EQ(b->at(px(79), px(12)), kWhite);
+    // With N the box starts 20 mm left of the window and reaches 5 mm into it.
+    EXPECT_EQ(b->at(px(2), px(22)), kBlue);
+    EXPECT_EQ(b->at(px(6), px(22)), kWhite);
+    EXPECT_EQ(b->at(px(82), px(22)), kWhite);
+}
+
+TEST(DrawingE2E, QuarterSliceBetweenTwelveAndThreeOClock) {
+    Drawn d;
+    draw(d, "Grafik\tC'12'F'0'X'10'Y'10'W'40'H'40'1'0'2'90'E\n");
+    const auto b = d.bmp("a.bmp");
+    ASSERT_TRUE(b) << d.run.log;
+    EXPECT_EQ(b->at(px(38), px(22)), kRed);    // top right quarter
+    EXPECT_EQ(b->at(px(22), px(22)), kWhite);  // top left
+    EXPECT_EQ(b->at(px(38), px(38)), kWhite);  // bottom right
+    EXPECT_EQ(b->at(px(22), px(38)), kWhite);
+}
+
+TEST(DrawingE2E, TwoLinesInTwoColoursThenBlack) {
+    Drawn d;
+    draw(d, "Grafik\tC'12'X'5'Y'5'W'30'LC'9'Y'8'L\n"
+            "Grafik\tX'5'Y'11'W'30'L\n");
+    const auto b = d.bmp("a.bmp");
+    ASSERT_TRUE(b) << d.run.log;
+    EXPECT_EQ(b->at(px(20), px(5)), kRed);
+    EXPECT_EQ(b->at(px(20), px(8)), kBlue);
+    EXPECT_EQ(b->at(px(20), px(11)), kBlack);
+}
+
+TEST(DrawingE2E, PolygonThroughThePointLists) {
+    Drawn d;
+    draw(d, "Grafik\tF'0'C'10'X'10'Y'10'W'40'H'10'1'40;10'2'40;40'6\n");
+    const auto b = d.bmp("a.bmp");
+    ASSERT_TRUE(b) << d.run.log;
+    EXPECT_EQ(b->at(px(25), px(25)), kGreen);
+    EXPECT_EQ(b->at(px(12), px(38)), kGreen);
+    EXPECT_EQ(b->at(px(45), px(25)), kWhite);
+    EXPECT_EQ(b->at(px(25), px(45)), kWhite);
+}
+
+TEST(DrawingE2E, GradientFirstAndLastStrips) {
+    Drawn d;
+    draw(d, "Grafik\tC'12'M'9'X'0'Y'30'W'64'H'10'3'16\n");
+    const auto b = d.bmp("a.bmp");
+    ASSERT_TRUE(b) << d.run.log;
+    const int y = px(35), right = px(64);
+    // The first strip already has the first step's colour, the last one the end colour.
+    EXPECT_EQ(b->at(0, y), 0xFD0002u);
+    EXPECT_EQ(b->at(right - 1, y), kBlue);
+    EXPECT_EQ(b->at(right + 1, y), kWhite);
+    EXPECT_EQ(b->at(0, px(29)), kWhite);
+}
+
+TEST(DrawingE2E, XorDrawnTwiceRestoresThePicture) {
+    Drawn d;
+    writeScript(d.dir.file("s.ob3"),
+                "^X\n°1.3\nFenster\tTest|G'w'W'100'H'60'EB'15'\n"
+                "Grafik\tC'12'F'0'X'10'Y'10'W'40'H'20'R\n"
+                "Variable\tBILDSPEICHERN %ANZEIGE(w)%=vorher.bmp\n"
+                "Grafik\t7C'14'D'3'X'5'Y'15'W'60'H'10'L\n"
+                "Variable\tBILDSPEICHERN %ANZEIGE(w)%=einmal.bmp\n"
+                "Grafik\t7C'14'D'3'X'5'Y'15'W'60'H'10'L\n"
+                "Variable\tBILDSPEICHERN %ANZEIGE(w)%=zweimal.bmp\n");
+    d.run = runOrbek(d.dir, "s");
+    const auto before = d.bmp("vorher.bmp"), once = d.bmp("einmal.bmp"), twice = d.bmp("zweimal.bmp");
+    ASSERT_TRUE(before && once && twice) << d.run.log;
+    EXPECT_FALSE(*before == *once);
+    EXPECT_TRUE(*before == *twice);
+    // Over red, the yellow pen turns the pixels green (red xor yellow).
+    EXPECT_EQ(once->at(px(20), px(17.5)), kRed ^ kYellow);
+}
+
+TEST(DrawingE2E, FloodFillStopsAtTheBorder) {
+    Drawn d;
+    draw(d, "Grafik\tX'60'Y'30'W'20'H'15'R\n"
+            "Grafik\tC'12'X'70'Y'37'6\n");
+    const auto b = d.bmp("a.bmp");
+    ASSERT_TRUE(b) << d.run.log;
+    EXPECT_EQ(b->at(px(70), px(37)), kRed);
+    EXPECT_EQ(b->at(px(61), px(31)), kRed);
+    EXPECT_EQ(b->at(px(60), px(37)), kBlack);  // the border keeps its colour
+    EXPECT_EQ(b->at(px(85), px(37)), kWhite);  // outside stays white
+    EXPECT_EQ(b->at(px(70), px(50)), kWhite);
+}
+
+// A 20 × 10 picture whose every pixel differs.
+std::vector<std::uint32_t> patternPixels() {
+    std::vector<std::uint32_t> p;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) p.push_back(static_cast<std::uint32_t>(0x102030 + x * 0x0A0000 + y * 0x000A00));
+    return p;
+}
+
+TEST(DrawingE2E, RotatedPictureAtNinetyDegreesIsTheTurnedBitmap) {
+    Drawn d;
+    writeFile(d.dir.file("muster.bmp"), encodeBmp24(20, 10, patternPixels()));
+    draw(d, "Grafik\tBI'muster.bmp'X'10'Y'10'V'90'\n");
+    const auto b = d.bmp("a.bmp");
+    ASSERT_TRUE(b) << d.run.log;
+    const auto src = patternPixels();
+    // Turned clockwise: 10 wide, 20 high; new(x, y) = old(y, 9 - x).
+    const auto turnedAt = [&](int ox, int oy) {
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 10; ++x)
+                if (b->at(ox + x, oy + y) != src[static_cast<std::size_t>((9 - x) * 20 + y)]) return false;
+        return true;
+    };
+    int found = 0;
+    for (int oy = 0; oy + 20 <= b->height; ++oy)
+        for (int ox = 0; ox + 10 <= b->width; ++ox) found += turnedAt(ox, oy);
+    EXPECT_EQ(found, 1);
+    // The square of the turn is centred on (x + 10, y + 5) pixels.
+    EXPECT_TRUE(turnedAt(px(10) + 10 - 12 + 7, px(10) + 5 - 12 + 1));
+}
+
+TEST(DrawingE2E, CardsFacesHighlightedFacesAndBacks) {
+    Drawn d;
+    writeScript(d.dir.file("s.ob3"),
+                "^K\n°1.3\n"
+                "Variable\tBILDSPEICHERN %KARTE(1)%=k1.bmp\n"
+                "Variable\tBILDSPEICHERN %KARTE(-1)%=km1.bmp\n"
+                "Variable\tBILDSPEICHERN %KARTE(2)%=k2.bmp\n"
+                "Variable\tBILDSPEICHERN %KARTE(53)%=k53.bmp\n"
+                "Variable\tBILDSPEICHERN %KARTE(69)%=k69.bmp\n");
+    d.run = runOrbek(d.dir, "s", "5\n");
+    const auto k1 = d.bmp("k1.bmp"), km1 = d.bmp("km1.bmp"), k2 = d.bmp("k2.bmp"), k53 = d.bmp("k53.bmp");
+    ASSERT_TRUE(k1 && km1 && k2 && k53) << d.run.log;
+    EXPECT_EQ(k1->width, 71);
+    EXPECT_EQ(k1->height, 96);
+    // The highlighted card is the same card inverted.
+    for (std::size_t i = 0; i < k1->px.size(); ++i) ASSERT_EQ(km1->px[i], k1->px[i] ^ 0xFFFFFFu) << i;
+    EXPECT_FALSE(*k1 == *k2);
+    EXPECT_FALSE(*k1 == *k53);
+    // Card 69 does not exist: no file, and the picture error is reported.
+    EXPECT_EQ(readFile(d.dir.file("k69.bmp")), "");
+    ASSERT_EQ(d.run.dialogs.size(), 1u) << d.run.log;
+    EXPECT_NE(d.run.dialogs[0].find("Ung\xC3\xBCltiges Bild"), std::string::npos);
+    EXPECT_NE(d.run.dialogs[0].find("%KARTE(69)%"), std::string::npos);
+}
+
+TEST(DrawingE2E, ErrorPictureWithPictureModeOneIsDrawn) {
+    Drawn d;
+    draw(d, "Optionen\tB'1'\n"
+            "Variable\tBILDSPEICHERN fehlt.bmp=fehler.bmp\n"
+            "Grafik\tBI'fehlt.bmp'X'0'Y'0'\n");
+    const auto b = d.bmp("a.bmp"), e = d.bmp("fehler.bmp");
+    ASSERT_TRUE(b && e) << d.run.log;
+    EXPECT_TRUE(d.run.dialogs.empty()) << d.run.log;
+    // The window shows the error picture at its top left.
+    for (int y = 0; y < e->height; ++y)
+        for (int x = 0; x < e->width; ++x) ASSERT_EQ(b->at(x, y), e->at(x, y)) << x << "," << y;
+    EXPECT_EQ(b->at(e->width + 2, 2), kWhite);
+}
+
+TEST(DrawingE2E, MissingPictureWithPictureModeZeroAsks) {
+    Drawn d;
+    draw(d, "Grafik\tBI'fehlt.bmp'X'0'Y'0'\n", "5\n");
+    ASSERT_EQ(d.run.dialogs.size(), 1u) << d.run.log;
+    EXPECT_NE(d.run.dialogs[0].find("Das Bild\\r\\nfehlt.bmp\\r\\nkonnte nicht geladen werden."),
+              std::string::npos) << d.run.dialogs[0];
+}
+
+TEST(DrawingE2E, RightAlignedTextEndsAtX) {
+    Drawn d;
+    draw(d, "Ausgabe\tWWW|X'80'Y'10'S'20'B\n");
+    const auto b = d.bmp("a.bmp");
+    ASSERT_TRUE(b) << d.run.log;
+    int rightmost = -1, leftmost = b->width;
+    for (int y = px(10); y < px(20); ++y)
+        for (int x = 0; x < b->width; ++x)
+            if (b->at(x, y) == kBlack) {
+                rightmost = std::max(rightmost, x);
+                leftmost = std::min(leftmost, x);
+            }
+    EXPECT_LE(rightmost, px(80));
+    EXPECT_GE(rightmost, px(80) - 4);
+    EXPECT_LT(leftmost, px(75));  // three letters of 20 points are wider than 5 mm
+}
+
+TEST(DrawingE2E, TextClipLetsTheNextGrafikPaintOnlyInsideTheLetters) {
+    Drawn d;
+    writeFile(d.dir.file("gelb.bmp"), encodeBmp24(4, 4, std::vector<std::uint32_t>(16, kYellow)));
+    draw(d, "Ausgabe\tWWW|X'5'Y'5'S'60'FM\n"
+            "Grafik\tBI'gelb.bmp'X'0'Y'0'W'100'H'60'0'T'\n"
+            "Grafik\tC'12'F'0'X'0'Y'50'W'10'H'10'R\n");
+    const auto b = d.bmp("a.bmp");
+    ASSERT_TRUE(b) << d.run.log;
+    int yellow = 0, white = 0;
+    for (int y = 0; y < px(50); ++y)
+        for (int x = 0; x < b->width; ++x) {
+            yellow += b->at(x, y) == kYellow;
+            white += b->at(x, y) == kWhite;
+        }
+    EXPECT_GT(yellow, 500);   // the letters are filled
+    EXPECT_GT(white, 5000);   // around them nothing was painted
+    EXPECT_EQ(b->at(1, 1), kWhite);
+    // The clip ended with the Grafik command: the next one paints anywhere.
+    EXPECT_EQ(b->at(px(5), px(55)), kRed);
+}
+
+TEST(DrawingE2E, HiddenWindowHasADrawingOfItsSize) {
+    Drawn d;
+    writeScript(d.dir.file("s.ob3"), "^H\n°1.3\nFenster\tM|G'm'W'50'H'40'E1\n"
+                                     "Grafik\tC'12'F'0'X'10'Y'10'W'20'H'20'R\n"
+                                     "Variable\tBILDSPEICHERN %ANZEIGE(m)%=h.bmp\n");
+    d.run = runOrbek(d.dir, "s");
+    const auto b = d.bmp("h.bmp");
+    ASSERT_TRUE(b) << d.run.log;
+    EXPECT_EQ(b->width, px(50));
+    EXPECT_EQ(b->height, px(40));
+    EXPECT_EQ(b->at(px(20), px(20)), kRed);
+}
+
+}  // namespace
+}  // namespace orbek::test

@@ -21,6 +21,8 @@
 #include "ui/qt/qt_dialogs.h"
 #include "ui/qt/js_engine.h"
 #include "ui/qt/qt_host.h"
+#include "ui/qt/qt_screens.h"
+#include "ui/qt/logind_session.h"
 #include "ui/scripted_dialogs.h"
 #include "ui/terminal_dialogs.h"
 
@@ -119,6 +121,8 @@ int appMain(int argc, char** argv) {
     rt.events.scriptEngine = runScriptLanguageQt;
     rt.events.version = ORBEK_VERSION;
     if (display) connectDesktop(rt);
+    if (display) connectScreens(rt);
+    connectLogind(rt);
     StartupInput input{args, selfExe()};
     int code = runMain(rt, input);
     // An asynchronous or endless wait returned from the run: serve events until the end.

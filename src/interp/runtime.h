@@ -17,6 +17,7 @@
 #include "script/script_reader.h"
 #include "sys/file_ops_state.h"
 #include "sys/read_cursor.h"
+#include "sys/sys_state.h"
 #include "ui/dialogs.h"
 #include "vars/builtin_state.h"
 #include "vars/eval_state.h"
@@ -104,6 +105,7 @@ public:
     ReadCursor readCursor;  // the file reader of DateiLesen
     FileOpsState fileOps;   // folder-count results and hooks of the file commands
     EventState events;      // waits, deferred requests, external functions, script engine
+    SysState sys;           // started programs, foreign windows, session and screen hooks
 
     // Clears the error state of the previous command before each line.
     void clearCommandError() { pendingError = 0; }

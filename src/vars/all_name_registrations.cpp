@@ -4,6 +4,7 @@
 #include "vars/name_registry.h"
 #include "sys/file_info.h"
 #include "interp/script_functions.h"
+#include "sys/sys_names.h"
 #include "vars/builtin_names.h"
 
 namespace orbek {
@@ -14,6 +15,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerFileSpecialNames(r);
     registerTextSpecialNames(r);
     registerFunctionSpecialNames(r);
+    registerSysSpecialNames(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

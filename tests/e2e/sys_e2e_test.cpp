@@ -45,7 +45,7 @@ TEST(SysE2E, FailureBoxesAreShownAndLogged) {
     const RunResult r = runOrbek(dir, "fehler", "5\n5\n");
     ASSERT_EQ(r.dialogs.size(), 2u) << r.log;
     EXPECT_NE(r.dialogs[0].find("Keine Datei angegeben"), std::string::npos) << r.dialogs[0];
-    EXPECT_NE(r.dialogs[1].find("Fehler bei der Ausf\\u00fchrung"), std::string::npos)
+    EXPECT_NE(r.dialogs[1].find("Fehler bei der Ausführung"), std::string::npos)
         << r.dialogs[1];
     EXPECT_NE(r.dialogs[1].find("\\\"/nicht/da.exe\\\" x"), std::string::npos) << r.dialogs[1];
     EXPECT_EQ(readFile(dir.file("weiter.txt")), "0\r\n");
@@ -90,7 +90,7 @@ TEST(SysE2E, MachineValues) {
         meminfoTotal() + "\r\n" + std::to_string(::sysconf(_SC_NPROCESSORS_ONLN)) +
         "\r\norbek\r\n1920x1080\r\n6,1 1 16777216\r\n1 ";
     EXPECT_EQ(lines.substr(0, expectedStart.size()), expectedStart) << lines;
-    EXPECT_EQ(lines.substr(lines.size() - 3 - std::to_string(joysticks).size()),
+    EXPECT_EQ(lines.substr(lines.size() - 4 - std::to_string(joysticks).size()),
               "\r\n" + std::to_string(joysticks) + "\r\n");
     char buf[256] = {};
     const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
@@ -133,7 +133,7 @@ TEST(SysE2E, SessionEndThroughLogind) {
             << c.options;
         if (c.scriptGoesOn) {
             ASSERT_EQ(r.dialogs.size(), 1u) << r.log;
-            EXPECT_NE(r.dialogs[0].find("Standby/Ruhezustand nicht m\\u00f6glich"),
+            EXPECT_NE(r.dialogs[0].find("Standby/Ruhezustand nicht möglich"),
                       std::string::npos);
         }
     }

@@ -24,6 +24,8 @@
 #include "ui/qt/qt_host.h"
 #include "ui/qt/qt_pictures.h"
 #include "ui/qt/qt_window_system.h"
+#include "ui/qt/qt_screens.h"
+#include "ui/qt/logind_session.h"
 #include "ui/scripted_dialogs.h"
 #include "ui/terminal_dialogs.h"
 
@@ -136,6 +138,8 @@ int appMain(int argc, char** argv) {
     rt.events.version = ORBEK_VERSION;
     if (display) connectDesktop(rt);
     connectGraphics(rt, display);
+    if (display) connectScreens(rt);
+    connectLogind(rt);
     StartupInput input{args, selfExe()};
     int code = runMain(rt, input);
     // An asynchronous or endless wait returned from the run: serve events until the end.

@@ -17,6 +17,7 @@ void registerAllCommands(CommandTable& table) {
     registerEventCommands(table);
     registerDrawCommands(table);
     registerWindowCommands(table);
+    registerProgramCommands(table);
 }
 
 }  // namespace orbek

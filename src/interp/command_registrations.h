@@ -14,5 +14,6 @@ void registerFileOperationCommands(CommandTable& table);  // copying, deleting, 
 void registerRegistryCommands(CommandTable& table);  // registry and INI files
 void registerEventCommands(CommandTable& table);     // waits and external functions
 void registerDrawCommands(CommandTable& table);      // Grafik and Ausgabe
+void registerProgramCommands(CommandTable& table);   // Starten, Tasten, WindowsBeenden
 
 }  // namespace orbek

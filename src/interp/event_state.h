@@ -33,6 +33,8 @@ struct KeySource {
 struct WindowSource {
     std::function<std::string()> foregroundTitle;  // cp1252
     std::function<bool(std::string_view upperPattern)> anyTitleMatches;
+    // The titles of the visible windows that match, in search order (cp1252).
+    std::function<std::vector<std::string>(std::string_view upperPattern)> matchingTitles;
 };
 
 // One piece of script-language code for the engine.

@@ -4,6 +4,7 @@
 
 #include "base/number_text.h"
 #include "base/numbers.h"
+#include "base/text.h"
 #include "interp/conditions.h"
 #include "interp/control_flow.h"
 #include "interp/dir_listing.h"
@@ -20,7 +21,7 @@ namespace {
 // Enumeration kinds of option X.
 namespace enumkind {
 inline constexpr int Files = 1, FilesAndFolders = 2, FilesAndFoldersAlt = 3, RegistryKeys = 4,
-                     RegistryValues = 5;
+                     RegistryValues = 5, WindowTitles = 6;
 }
 
 double optionNumber(Runtime& rt, std::string_view value) {
@@ -43,7 +44,9 @@ std::string nextItem(Runtime& rt, int line, int kind, std::string_view pattern, 
         // The registry is read once on entry, like the folder: the loop walks that snapshot.
         if (kind == enumkind::RegistryKeys) en.items = allSubKeys(pattern);
         if (kind == enumkind::RegistryValues) en.items = allValueNames(pattern);
-        // Window titles (6) have no source until the window layer exists.
+        // Window titles are taken once on entry too; the pattern matches upper-cased titles.
+        if (kind == enumkind::WindowTitles && rt.events.windows.matchingTitles)
+            en.items = rt.events.windows.matchingTitles(upper(pattern));
     } else {
         ++en.next;
     }

@@ -4,6 +4,7 @@
 #include "interp/interrupt.h"
 #include "interp/resources.h"
 #include "script/script_crypto.h"
+#include "sys/foreign_window_search.h"
 #include "vars/builtin_names.h"
 #include "vars/line_scramble.h"
 
@@ -19,6 +20,7 @@ Runtime::Runtime(Dialogs& d, Host& h) : dialogs(d), host(h) {
     runStartSteps.push_back([](Runtime& rt) { rt.ui = UiState{}; });
     installEventHandling(*this);
     installBuiltinNames(*this);
+    installForeignWindowHooks(*this);
 }
 
 }  // namespace orbek

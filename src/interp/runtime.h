@@ -17,6 +17,7 @@
 #include "script/script_reader.h"
 #include "sys/file_ops_state.h"
 #include "sys/read_cursor.h"
+#include "sys/sys_state.h"
 #include "ui/dialogs.h"
 #include "ui/graphics.h"
 #include "ui/ui_state.h"
@@ -115,6 +116,7 @@ public:
     // Asks the host for the window system the first time a window is needed; may stay null.
     std::function<WindowSystem*(Runtime&)> makeWindowSystem;
     UiState ui;  // last key and mouse values of window events, run settings of the window layer
+    SysState sys;           // started programs, foreign windows, session and screen hooks
 
     // Clears the error state of the previous command before each line.
     void clearCommandError() { pendingError = 0; }

@@ -141,7 +141,7 @@ std::string defaultApplicationFor(std::string_view mimeType, const XdgFolders& f
     return found;
 }
 
-std::string programOfDesktopFile(const std::string& desktopFile, const XdgFolders& folders) {
+std::vector<std::string> desktopExecWords(const std::string& desktopFile) {
     std::string exec;
     forEachEntry(desktopFile, "Desktop Entry", [&](const std::string& key, const std::string& v) {
         if (key != "Exec") return true;
@@ -178,14 +178,62 @@ std::string programOfDesktopFile(const std::string& desktopFile, const XdgFolder
         ++i;
         while (i < words.size() && words[i].find('=') != std::string::npos) ++i;
     }
-    if (i >= words.size()) return {};
-    const std::string& program = words[i];
-    if (program.find('/') != std::string::npos) return program;
+    words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(i));
+    return words;
+}
+
+std::string findOnPath(const std::string& program, const XdgFolders& folders) {
+    if (program.empty() || program.find('/') != std::string::npos) return program;
     for (const std::string& dir : folders.path) {
         const std::string path = dir + "/" + program;
         if (access(path.c_str(), X_OK) == 0) return path;
     }
-    return program;
+    return {};
+}
+
+std::string programOfDesktopFile(const std::string& desktopFile, const XdgFolders& folders) {
+    const std::vector<std::string> words = desktopExecWords(desktopFile);
+    if (words.empty()) return {};
+    const std::string found = findOnPath(words[0], folders);
+    return found.empty() ? words[0] : found;
+}
+
+std::vector<std::string> launchArguments(const std::string& desktopFile,
+                                         const std::string& document, const XdgFolders& folders) {
+    std::vector<std::string> words = desktopExecWords(desktopFile);
+    if (words.empty()) return {};
+    std::vector<std::string> out;
+    const std::string program = findOnPath(words[0], folders);
+    if (program.empty()) return {};
+    out.push_back(program);
+    bool placed = false;
+    for (std::size_t w = 1; w < words.size(); ++w) {
+        const std::string& word = words[w];
+        if (word == "%F" || word == "%U") {
+            out.push_back(document);
+            placed = true;
+            continue;
+        }
+        std::string arg;
+        bool drop = false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            if (word[i] != '%' || i + 1 >= word.size()) {
+                arg += word[i];
+                continue;
+            }
+            const char code = word[++i];
+            if (code == '%') arg += '%';
+            else if (code == 'f' || code == 'u') {
+                arg += document;
+                placed = true;
+            } else if (code == 'k') arg += desktopFile;
+            else if (word.size() == 2) drop = true;  // %i, %c and the old codes stand alone
+        }
+        if (!drop) out.push_back(std::move(arg));
+    }
+    // Programs whose Exec line names no file still get the document, as launchers do.
+    if (!placed) out.push_back(document);
+    return out;
 }
 
 std::string associatedProgram(std::string_view fileName, const XdgFolders& folders) {

@@ -29,6 +29,19 @@ std::string defaultApplicationFor(std::string_view mimeType, const XdgFolders& f
 // settings skipped), looked up in PATH when it has no folder. "" when there is none.
 std::string programOfDesktopFile(const std::string& desktopFile, const XdgFolders& folders);
 
+// The Exec line of a desktop file in words ("env" and its settings skipped).
+std::vector<std::string> desktopExecWords(const std::string& desktopFile);
+
+// A program name looked up in PATH when it has no folder; "" when it is not there.
+std::string findOnPath(const std::string& program, const XdgFolders& folders);
+
+// The argument list that opens `document` with a desktop file's Exec line: the program (found
+// in PATH) first, field codes replaced (%f %u %F %U by the document, %k by the desktop file,
+// %% by %, the rest dropped). The document is appended when the line names no file. Empty
+// when the program is not installed.
+std::vector<std::string> launchArguments(const std::string& desktopFile,
+                                         const std::string& document, const XdgFolders& folders);
+
 // The whole chain for a document name (UTF-8): the program's Linux path, or "".
 std::string associatedProgram(std::string_view fileName, const XdgFolders& folders);
 

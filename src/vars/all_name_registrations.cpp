@@ -4,6 +4,7 @@
 #include "vars/name_registry.h"
 #include "sys/file_info.h"
 #include "interp/script_functions.h"
+#include "sys/sys_names.h"
 #include "vars/builtin_names.h"
 #include "ui/window_core.h"
 
@@ -17,6 +18,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerFunctionSpecialNames(r);
     registerPictureSpecialNames(r);
     registerWindowSpecialNames(r);
+    registerSysSpecialNames(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

@@ -14,16 +14,19 @@ void writeScript(const std::string& path, const std::string& listing) {
     writeFile(path, compiled(listing));
 }
 
-RunResult runOrbek(const TempDir& dir, const std::string& args, const std::string& answers,
-                   const std::string& exe) {
+namespace {
+
+RunResult runWith(const TempDir& dir, const std::string& args, const std::string& answers,
+                  const std::string& environment, const std::string& wrapper,
+                  const std::string& exe) {
     const std::string log = dir.file(".dialogs.jsonl");
     const std::string answerFile = dir.file(".answers.txt");
     writeFile(log, "");
     writeFile(answerFile, answers);
     const std::string cmd = "cd '" + dir.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY" +
                             " ORBEK_HEADLESS=1 ORBEK_DIALOG_LOG='" + log + "' ORBEK_ANSWERS='" +
-                            answerFile + "' XDG_DATA_HOME='" + dir.path() + "/.xdg' '" +
-                            (exe.empty() ? orbekExe() : exe) + "' " + args +
+                            answerFile + "' XDG_DATA_HOME='" + dir.path() + "/.xdg' " +
+                            environment + " " + wrapper + " '" + exe + "' " + args +
                             " </dev/null >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     RunResult r;
@@ -34,6 +37,18 @@ RunResult runOrbek(const TempDir& dir, const std::string& args, const std::strin
     while (std::getline(in, line))
         if (!line.empty()) r.dialogs.push_back(line);
     return r;
+}
+
+}  // namespace
+
+RunResult runOrbek(const TempDir& dir, const std::string& args, const std::string& answers,
+                   const std::string& exe) {
+    return runWith(dir, args, answers, "", "", exe.empty() ? orbekExe() : exe);
+}
+
+RunResult runOrbekWith(const TempDir& dir, const std::string& args, const std::string& answers,
+                       const std::string& environment, const std::string& wrapper) {
+    return runWith(dir, args, answers, environment, wrapper, orbekExe());
 }
 
 }  // namespace orbek::test

@@ -19,6 +19,11 @@ struct RunResult {
 RunResult runOrbek(const TempDir& dir, const std::string& args, const std::string& answers = {},
                    const std::string& exe = {});
 
+// As runOrbek, with extra environment assignments ("NAME=value …", put after the defaults so
+// they win) and a wrapper command in front of the executable ("" for none).
+RunResult runOrbekWith(const TempDir& dir, const std::string& args, const std::string& answers,
+                       const std::string& environment, const std::string& wrapper);
+
 std::string orbekExe();
 
 // Writes a compiled script from a listing into `path`.

@@ -1,0 +1,87 @@
+// Windows of other programs: the tree of the desktop's windows, their titles, classes,
+// rectangles and owners, and what may be done to them. The X11 implementation is in
+// x11_foreign_windows.cpp; on Wayland, or without a display, `available()` is false and every
+// query answers "no window".
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orbek {
+
+// A window handle as scripts see it (the X window id); 0 is no window.
+using WindowHandle = std::uint32_t;
+
+struct WindowRect {
+    int left = 0, top = 0, width = 0, height = 0;  // screen pixels, the outer rectangle
+};
+
+// One keystroke of a key sequence: a character, or a key by its Windows virtual-key code, with
+// the modifiers held down while it is pressed.
+struct KeyStroke {
+    char32_t character = 0;  // set for a typed character
+    int virtualKey = 0;      // set for a named key ({ENTER} …)
+    bool shift = false, control = false, alt = false;
+};
+
+// A captured picture: 32-bit pixels 0xAARRGGBB, row by row.
+struct CapturedImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+class ForeignWindows {
+public:
+    virtual ~ForeignWindows() = default;
+
+    // False on Wayland and without a reachable X server; every other member then does nothing.
+    virtual bool available() const = 0;
+
+    // The children of `parent` (0: the desktop's top-level windows), topmost first.
+    virtual std::vector<WindowHandle> children(WindowHandle parent) = 0;
+    virtual bool exists(WindowHandle w) = 0;
+    virtual std::string title(WindowHandle w) = 0;      // UTF-8, "" when none
+    virtual std::string className(WindowHandle w) = 0;  // the class part of WM_CLASS
+    virtual bool visible(WindowHandle w) = 0;
+    virtual bool rect(WindowHandle w, WindowRect& out) = 0;
+    virtual pid_t processId(WindowHandle w) = 0;  // 0 when the window does not say
+    virtual WindowHandle foreground() = 0;        // the active window, 0 when none
+    // The deepest window at a screen point, from the topmost top-level window down.
+    virtual WindowHandle windowAt(int x, int y) = 0;
+    virtual bool topmost(WindowHandle w) = 0;
+
+    virtual bool setTitle(WindowHandle w, const std::string& utf8) = 0;
+    virtual bool activate(WindowHandle w) = 0;
+    virtual bool raise(WindowHandle w) = 0;
+    virtual bool lower(WindowHandle w) = 0;
+    virtual bool setTopmost(WindowHandle w, bool on) = 0;
+    virtual bool moveResize(WindowHandle w, const WindowRect& r) = 0;
+    virtual bool setOpacity(WindowHandle w, int percentTransparent) = 0;
+    virtual bool flash(WindowHandle w, bool on) = 0;
+    virtual bool minimize(WindowHandle w) = 0;
+    virtual bool maximize(WindowHandle w, bool on) = 0;
+    virtual bool setShown(WindowHandle w, bool shown) = 0;
+    virtual bool close(WindowHandle w) = 0;  // asks politely (WM_DELETE_WINDOW)
+
+    // Keys to the window with the keyboard focus, as if typed.
+    virtual bool sendKeys(const std::vector<KeyStroke>& keys) = 0;
+    // Holds (true) or releases (false) all pointer and keyboard input of the desktop.
+    virtual bool grabInput(bool on) = 0;
+    // Milliseconds since the last input of the session; -1 when unknown.
+    virtual std::int64_t idleMilliseconds() = 0;
+    // The inner area of a window (the whole screen for 0).
+    virtual bool capture(WindowHandle w, CapturedImage& out) = 0;
+};
+
+// The windows of the display named in DISPLAY; an object whose available() is false on Wayland
+// or when no X server answers.
+std::unique_ptr<ForeignWindows> openForeignWindows();
+
+// True when the session is a Wayland session (foreign windows are not reachable there).
+bool waylandSession();
+
+}  // namespace orbek

@@ -1,0 +1,34 @@
+// `Starten`: programs with an argument list, documents through their desktop association,
+// waiting for the end, and the values the start leaves behind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orbek {
+
+class Runtime;
+
+// Show modes of a started window (only a hint: Linux desktops decide themselves).
+namespace showmode {
+inline constexpr int Hidden = 0, NormalFocus = 1, MinimizedFocus = 2, Maximized = 3,
+                     Normal = 4, Minimized = 6;
+}
+
+// What the parameter of `Starten` asks for.
+struct StartRequest {
+    std::string program;    // the program text, quotes removed (cp1252)
+    std::string arguments;  // its arguments and the P value, trimmed (cp1252)
+    int showMode = showmode::Normal;
+    bool document = false;  // D
+    bool wait = false;      // W
+    std::string folder;     // R (cp1252), "" for none
+    bool folderGiven = false;
+};
+
+// Reads "program [arguments]|options" into a request; false when the program text is empty.
+bool parseStartParameter(Runtime& rt, const std::string& parameter, StartRequest& out);
+
+void Starten(Runtime& rt, std::string& parameter);
+
+}  // namespace orbek

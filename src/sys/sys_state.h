@@ -1,0 +1,66 @@
+// Run state of programs, processes and other programs' windows: the values `Starten` leaves
+// behind, the current foreign window, and the hooks through which the desktop answers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foreign_windows.h"
+
+namespace orbek {
+
+// What the session manager offers; each answers false when the request was refused.
+struct SessionControl {
+    std::function<bool()> logOff;
+    std::function<bool()> powerOff;
+    std::function<bool()> reboot;
+    std::function<bool()> suspend;
+    std::function<bool()> hibernate;
+};
+
+// One monitor as the screen layer reports it, in desktop pixels.
+struct MonitorInfo {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int workLeft = 0, workTop = 0, workRight = 0, workBottom = 0;
+    int depth = 24;       // bits per pixel
+    bool primary = false;
+    std::string name;     // cp1252
+};
+
+// The screens, the pointer and the keyboard; without hooks the screens are the headless screen
+// (1024 x 768) and the pointer rests at 0,0 with no button down.
+struct ScreenSource {
+    std::function<std::vector<MonitorInfo>()> monitors;
+    std::function<void(int& x, int& y)> pointer;         // screen pixels
+    std::function<int()> mouseButtons;                   // 1 left + 2 right + 4 middle
+    std::function<std::int64_t(int x, int y)> pixelColour;  // -1 outside the screen
+};
+
+struct SysState {
+    // Left behind by `Starten`.
+    std::int32_t LastProcessId = 0;
+    std::int32_t LastExitCode = 0;
+    std::int16_t NoStandby = 0;
+    std::int32_t LastPowerEvent = 0;  // the last power notice the desktop sent
+
+    // The current foreign window.
+    WindowHandle foreignHandle = 0;
+    int foreignDepth = 0;
+    std::string foreignSearch;  // the last non-empty specification, for NACHFOLGER
+
+    // The other programs' windows; null until first used, then the X11 layer (or a layer whose
+    // available() is false). Tests put their own in.
+    std::unique_ptr<ForeignWindows> windows;
+    bool windowsOpened = false;
+    bool inputGrabbed = false;
+
+    SessionControl session;
+    ScreenSource screen;
+    // Joystick devices (/dev/input/js0 …); tests point it at a folder of their own.
+    std::string joystickFolder = "/dev/input";
+};
+
+}  // namespace orbek

@@ -1,0 +1,211 @@
+// The FENSTER group: reading and changing the current foreign window, and the built-ins of
+// the desktop's active window.
+#include <cstdint>
+#include <string>
+
+#include "base/cp1252.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "interp/runtime.h"
+#include "platform/foreign_windows.h"
+#include "sys/foreign_access.h"
+#include "sys/foreign_window_search.h"
+#include "sys/sys_names.h"
+#include "vars/builtin_names.h"
+#include "vars/evaluator.h"
+#include "vars/name_registry.h"
+
+namespace orbek {
+
+namespace {
+
+constexpr Cp1252Literal kHoehe{"HÖHE"};
+constexpr Cp1252Literal kSchliessen{"SCHLIEßEN"};
+
+// Window style bits that X11 windows can show.
+namespace style {
+inline constexpr std::uint32_t Visible = 0x10000000, Minimize = 0x20000000,
+                               Maximize = 0x01000000, OverlappedWindow = 0x00CF0000;
+inline constexpr std::uint32_t ExTopmost = 0x00000008;
+}  // namespace style
+
+// Messages and system commands that have an X11 counterpart.
+namespace msg {
+inline constexpr std::int64_t Close = 0x0010, SysCommand = 0x0112;
+inline constexpr std::int64_t ScClose = 0xF060, ScMinimize = 0xF020, ScMaximize = 0xF030,
+                              ScRestore = 0xF120;
+}  // namespace msg
+
+bool windowThere(Runtime& rt) {
+    const WindowHandle h = rt.sys.foreignHandle;
+    return h != 0 && foreignWindows(rt).exists(h);
+}
+
+std::string millimetres(double pixels, double mmPerPixel) {
+    return roundedNumber(pixels * mmPerPixel, 2);
+}
+
+std::uint32_t styleOf(ForeignWindows& w, WindowHandle h) {
+    std::uint32_t s = style::OverlappedWindow;
+    if (w.visible(h)) s |= style::Visible;
+    return s;
+}
+
+std::string readWindow(Runtime& rt, const Bracket& br) {
+    SysState& s = rt.sys;
+    const std::string_view item = br.item;
+    const std::string spec(br.parameter);
+    std::string title;
+    if (!spec.empty()) {
+        s.foreignHandle = 0;
+        s.foreignSearch = spec;
+        title = FindForeignWindow(rt, spec, false);
+    }
+    if (item == "TITEL") return br.mode != 0 ? std::string() : title;
+    if (item == "NACHFOLGER") return FindForeignWindow(rt, s.foreignSearch, true);
+    if (item == "TIEFE") return std::to_string(s.foreignDepth);
+    ForeignWindows& w = foreignWindows(rt);
+    const bool there = windowThere(rt);
+    const WindowHandle h = s.foreignHandle;
+    if (item == "DA") return !there ? "0" : w.visible(h) ? "1" : "-1";
+    if (item == "NUMMER") return there ? std::to_string(h) : "0";
+    // X11 windows cannot be disabled: every window that exists is enabled.
+    if (item == "DEAKTIVIERT") return there ? "0" : "1";
+    if (!there) return {};
+    if (item == "SICHTBAR") return w.visible(h) ? "1" : "0";
+    if (item == "FLAGS") return std::to_string(static_cast<std::int32_t>(styleOf(w, h)));
+    if (item == "FLAGSX") return w.topmost(h) ? std::to_string(style::ExTopmost) : "0";
+    if (item == "TASKID") return "0";
+    if (item == "PROZESSID") return std::to_string(w.processId(h));
+    WindowRect r;
+    if (!w.rect(h, r)) return {};
+    if (item == "X") return millimetres(r.left, rt.eval.mmPerPixelX);
+    if (item == "Y") return millimetres(r.top, rt.eval.mmPerPixelY);
+    if (item == "BREITE") return millimetres(r.width, rt.eval.mmPerPixelX);
+    if (item == kHoehe.view()) return millimetres(r.height, rt.eval.mmPerPixelY);
+    return {};
+}
+
+void systemCommand(ForeignWindows& w, WindowHandle h, std::int64_t code) {
+    switch (code & 0xFFF0) {
+        case msg::ScClose: w.close(h); break;
+        case msg::ScMinimize: w.minimize(h); break;
+        case msg::ScMaximize: w.maximize(h, true); break;
+        case msg::ScRestore:
+            w.maximize(h, false);
+            w.setShown(h, true);
+            break;
+        default: break;
+    }
+}
+
+std::int64_t number(Runtime& rt, std::string_view text) {
+    std::int64_t n = 0;
+    if (!builtin::wholeNumber(rt, text, n)) n = 0;
+    return n;
+}
+
+// FLAGS and FLAGSX: a positive value adds bits, a negative one removes them. Only the bits
+// that X11 windows have change anything.
+void changeStyle(ForeignWindows& w, WindowHandle h, std::int64_t v, bool extended) {
+    const bool add = v >= 0;
+    const std::uint32_t bits = static_cast<std::uint32_t>(add ? v : -v);
+    if (extended) {
+        if (bits & style::ExTopmost) w.setTopmost(h, add);
+        return;
+    }
+    if (bits & style::Visible) w.setShown(h, add);
+    if ((bits & style::Minimize) && add) w.minimize(h);
+    if (bits & style::Maximize) w.maximize(h, add);
+}
+
+void moveOne(Runtime& rt, ForeignWindows& w, WindowHandle h, std::string_view item,
+             std::string_view value) {
+    WindowRect r;
+    if (!w.rect(h, r)) return;
+    const double mm = Rechne(rt, value);
+    const auto px = [&](double mmPerPixel) {
+        return static_cast<int>(roundHalfEven(mm / mmPerPixel));
+    };
+    if (item == "X") r.left = px(rt.eval.mmPerPixelX);
+    if (item == "Y") r.top = px(rt.eval.mmPerPixelY);
+    if (item == "BREITE") r.width = px(rt.eval.mmPerPixelX);
+    if (item == kHoehe.view()) r.height = px(rt.eval.mmPerPixelY);
+    w.moveResize(h, r);
+}
+
+// The parameter in its own letter case: the text after the first blank of the name.
+std::string ownCaseParameter(const Target& t) {
+    const std::size_t blank = t.trimmedName.find(' ');
+    return blank == std::string_view::npos ? std::string()
+                                           : trim(t.trimmedName.substr(blank + 1));
+}
+
+bool setWindow(Runtime& rt, const Target& t) {
+    SysState& s = rt.sys;
+    const std::string spec = ownCaseParameter(t);
+    if (!spec.empty()) {
+        s.foreignHandle = 0;
+        s.foreignSearch = spec;
+        FindForeignWindow(rt, spec, false);
+    }
+    if (!windowThere(rt)) return true;
+    ForeignWindows& w = foreignWindows(rt);
+    const WindowHandle h = s.foreignHandle;
+    const std::string_view item = t.item;
+    if (item == "TITEL") {
+        w.setTitle(h, cp1252ToUtf8(t.value));
+    } else if (item == "AKTIVIEREN") {
+        w.activate(h);
+    } else if (item == "NACHVORNE") {
+        w.raise(h);
+        w.activate(h);
+    } else if (item == "NACHHINTEN") {
+        w.lower(h);
+    } else if (item == "IMMEROBEN") {
+        w.setTopmost(h, number(rt, t.value) != 0);
+    } else if (item == "FLAGS" || item == "FLAGSX") {
+        changeStyle(w, h, number(rt, t.value), item == "FLAGSX");
+    } else if (item == "MESSAGE") {
+        std::string rest(t.value), part;
+        std::int64_t parts[3] = {0, 0, 0};
+        for (std::int64_t& p : parts) {
+            const std::size_t comma = rest.find(',');
+            part = rest.substr(0, comma);
+            rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
+            if (!trim(part).empty()) p = number(rt, part);
+        }
+        if (parts[0] == msg::Close) w.close(h);
+        if (parts[0] == msg::SysCommand) systemCommand(w, h, parts[1]);
+    } else if (item == "SYSTEMBEFEHL") {
+        systemCommand(w, h, number(rt, t.value));
+    } else if (item == "BLINKEN") {
+        w.flash(h, number(rt, t.value) > 0);
+    } else if (item == "X" || item == "Y" || item == "BREITE" || item == kHoehe.view()) {
+        moveOne(rt, w, h, item, t.value);
+    } else if (item == "TRANSPARENZ") {
+        w.setOpacity(h, static_cast<int>(number(rt, t.value)));
+    } else if (item == kSchliessen.view()) {
+        w.close(h);
+    }
+    // DEAKTIVIERT: X11 has no disabled windows, so nothing changes.
+    return true;
+}
+
+std::string aktFenster(Runtime& rt, const Bracket&) { return ForegroundWindowTitle(rt); }
+
+std::string aktFensterNummer(Runtime& rt, const Bracket&) {
+    ForeignWindows& w = foreignWindows(rt);
+    return std::to_string(w.available() ? w.foreground() : 0);
+}
+
+}  // namespace
+
+void registerWindowGroup(SpecialRegistry& r) {
+    r.addGroup("FENSTER", readWindow);
+    r.addTargetGroup("FENSTER", setWindow);
+    r.addBuiltin("AKTFENSTER", aktFenster);
+    r.addBuiltin("AKTFENSTERNUMMER", aktFensterNummer);
+}
+
+}  // namespace orbek

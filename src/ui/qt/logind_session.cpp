@@ -1,0 +1,69 @@
+// logind's Manager interface: PowerOff, Reboot, Suspend and Hibernate (after asking the
+// matching Can… method), and Terminate on the caller's own session for logging off.
+#include "ui/qt/logind_session.h"
+
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <cstdlib>
+#include <cstring>
+
+#include "interp/runtime.h"
+
+namespace orbek {
+
+namespace {
+
+constexpr const char* kService = "org.freedesktop.login1";
+constexpr const char* kManagerPath = "/org/freedesktop/login1";
+constexpr const char* kManager = "org.freedesktop.login1.Manager";
+constexpr const char* kSessionPath = "/org/freedesktop/login1/session/auto";
+constexpr const char* kSession = "org.freedesktop.login1.Session";
+// A request waits this long for an answer, so that a hanging service cannot freeze the script.
+constexpr int kTimeoutMs = 10000;
+
+QDBusConnection bus() {
+    const char* which = std::getenv("ORBEK_LOGIND_BUS");
+    if (which && std::strcmp(which, "session") == 0) return QDBusConnection::sessionBus();
+    return QDBusConnection::systemBus();
+}
+
+// Calls a method whose answer we only check for an error. "interactive" is false: the runtime
+// never asks for a password in the middle of a script.
+bool callManager(const char* method) {
+    QDBusInterface m(kService, kManagerPath, kManager, bus());
+    if (!m.isValid()) return false;
+    m.setTimeout(kTimeoutMs);
+    const QDBusMessage reply = m.call(method, false);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+// Suspend and hibernate first ask whether they are allowed ("yes" or "challenge").
+bool allowedThenCall(const char* canMethod, const char* method) {
+    QDBusInterface m(kService, kManagerPath, kManager, bus());
+    if (!m.isValid()) return false;
+    m.setTimeout(kTimeoutMs);
+    const QDBusReply<QString> can = m.call(canMethod);
+    if (!can.isValid() || (can.value() != "yes" && can.value() != "challenge")) return false;
+    return callManager(method);
+}
+
+bool terminateSession() {
+    QDBusInterface s(kService, kSessionPath, kSession, bus());
+    if (!s.isValid()) return false;
+    s.setTimeout(kTimeoutMs);
+    return s.call("Terminate").type() == QDBusMessage::ReplyMessage;
+}
+
+}  // namespace
+
+void connectLogind(Runtime& rt) {
+    SessionControl& c = rt.sys.session;
+    c.logOff = terminateSession;
+    c.powerOff = [] { return callManager("PowerOff"); };
+    c.reboot = [] { return callManager("Reboot"); };
+    c.suspend = [] { return allowedThenCall("CanSuspend", "Suspend"); };
+    c.hibernate = [] { return allowedThenCall("CanHibernate", "Hibernate"); };
+}
+
+}  // namespace orbek

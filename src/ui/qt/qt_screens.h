@@ -1,0 +1,11 @@
+// The screens, the pointer and the screen pixels from Qt, for the BILDSCHIRM group.
+#pragma once
+
+namespace orbek {
+
+class Runtime;
+
+// Needs a QGuiApplication; does nothing without one.
+void connectScreens(Runtime& rt);
+
+}  // namespace orbek

@@ -14,6 +14,8 @@ void registerAllCommands(CommandTable& table) {
     registerFileOperationCommands(table);
     registerRegistryCommands(table);
     registerEventCommands(table);
+    registerSerialCommands(table);
+    registerDdeCommands(table);
 }
 
 }  // namespace orbek

@@ -13,5 +13,7 @@ void registerFileCommands(CommandTable& table);    // reading, writing and searc
 void registerFileOperationCommands(CommandTable& table);  // copying, deleting, folders, links
 void registerRegistryCommands(CommandTable& table);  // registry and INI files
 void registerEventCommands(CommandTable& table);     // waits and external functions
+void registerSerialCommands(CommandTable& table);    // the serial port
+void registerDdeCommands(CommandTable& table);       // DDE conversations
 
 }  // namespace orbek

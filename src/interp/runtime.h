@@ -16,6 +16,7 @@
 #include "script/script_program.h"
 #include "script/script_reader.h"
 #include "sys/file_ops_state.h"
+#include "sys/ipc_state.h"
 #include "sys/read_cursor.h"
 #include "ui/dialogs.h"
 #include "vars/builtin_state.h"
@@ -104,6 +105,7 @@ public:
     ReadCursor readCursor;  // the file reader of DateiLesen
     FileOpsState fileOps;   // folder-count results and hooks of the file commands
     EventState events;      // waits, deferred requests, external functions, script engine
+    IpcState ipc;           // serial port, WMI session, DDE link
 
     // Clears the error state of the previous command before each line.
     void clearCommandError() { pendingError = 0; }

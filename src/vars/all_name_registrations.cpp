@@ -3,6 +3,7 @@
 // libraries are dropped by the linker.
 #include "vars/name_registry.h"
 #include "sys/file_info.h"
+#include "sys/ipc_commands.h"
 #include "interp/script_functions.h"
 #include "vars/builtin_names.h"
 
@@ -14,6 +15,8 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerFileSpecialNames(r);
     registerTextSpecialNames(r);
     registerFunctionSpecialNames(r);
+    registerWmiSpecialNames(r);
+    registerDdeSpecialNames(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

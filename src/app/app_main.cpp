@@ -18,6 +18,7 @@
 #include "interp/runtime.h"
 #include "script/listing.h"
 #include "ui/dialog_log.h"
+#include "ui/qt/dde_bus.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_dialogs.h"
 #include "ui/qt/js_engine.h"
@@ -36,6 +37,7 @@ namespace {
 constexpr const char* kUsage =
     "Aufruf: orbek [/G<Marke>] [/O<Position>] [/M] SKRIPT[.OB3] [Parameter]\n"
     "        orbek --list SKRIPT.OB3   zeigt ein übersetztes Skript in lesbarer Form\n"
+    "        orbek --dde ANWENDUNG THEMA execute|request|poke [TEXT]   DDE mit einem laufenden Skript\n"
     "        orbek --help | --version\n"
     "\n"
     "Umgebung:\n"
@@ -81,6 +83,7 @@ int appMain(int argc, char** argv) {
             std::printf("orbek %s\n", ORBEK_VERSION);
             return 0;
         }
+        if (args[0] == "--dde") return ddeCommandLine(argc, argv);
         if (args[0] == "--list") {
             if (args.size() < 2) {
                 std::fputs(kUsage, stderr);
@@ -140,6 +143,7 @@ int appMain(int argc, char** argv) {
     connectGraphics(rt, display);
     if (display) connectScreens(rt);
     connectLogind(rt);
+    connectBusServices(rt);
     StartupInput input{args, selfExe()};
     int code = runMain(rt, input);
     // An asynchronous or endless wait returned from the run: serve events until the end.

@@ -18,6 +18,8 @@ void registerAllCommands(CommandTable& table) {
     registerDrawCommands(table);
     registerWindowCommands(table);
     registerProgramCommands(table);
+    registerSerialCommands(table);
+    registerDdeCommands(table);
 }
 
 }  // namespace orbek

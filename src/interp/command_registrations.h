@@ -15,5 +15,7 @@ void registerRegistryCommands(CommandTable& table);  // registry and INI files
 void registerEventCommands(CommandTable& table);     // waits and external functions
 void registerDrawCommands(CommandTable& table);      // Grafik and Ausgabe
 void registerProgramCommands(CommandTable& table);   // Starten, Tasten, WindowsBeenden
+void registerSerialCommands(CommandTable& table);    // the serial port
+void registerDdeCommands(CommandTable& table);       // DDE conversations
 
 }  // namespace orbek

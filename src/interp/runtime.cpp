@@ -5,6 +5,7 @@
 #include "interp/resources.h"
 #include "script/script_crypto.h"
 #include "sys/foreign_window_search.h"
+#include "sys/ipc_state.h"
 #include "vars/builtin_names.h"
 #include "vars/line_scramble.h"
 
@@ -21,6 +22,7 @@ Runtime::Runtime(Dialogs& d, Host& h) : dialogs(d), host(h) {
     installEventHandling(*this);
     installBuiltinNames(*this);
     installForeignWindowHooks(*this);
+    installIpc(*this);
 }
 
 }  // namespace orbek

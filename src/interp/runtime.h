@@ -16,6 +16,7 @@
 #include "script/script_program.h"
 #include "script/script_reader.h"
 #include "sys/file_ops_state.h"
+#include "sys/ipc_state.h"
 #include "sys/read_cursor.h"
 #include "sys/sys_state.h"
 #include "ui/dialogs.h"
@@ -117,6 +118,7 @@ public:
     std::function<WindowSystem*(Runtime&)> makeWindowSystem;
     UiState ui;  // last key and mouse values of window events, run settings of the window layer
     SysState sys;           // started programs, foreign windows, session and screen hooks
+    IpcState ipc;           // serial port, WMI session, DDE link
 
     // Clears the error state of the previous command before each line.
     void clearCommandError() { pendingError = 0; }

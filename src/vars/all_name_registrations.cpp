@@ -3,6 +3,7 @@
 // libraries are dropped by the linker.
 #include "vars/name_registry.h"
 #include "sys/file_info.h"
+#include "sys/ipc_commands.h"
 #include "interp/script_functions.h"
 #include "sys/sys_names.h"
 #include "vars/builtin_names.h"
@@ -19,6 +20,8 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerPictureSpecialNames(r);
     registerWindowSpecialNames(r);
     registerSysSpecialNames(r);
+    registerWmiSpecialNames(r);
+    registerDdeSpecialNames(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

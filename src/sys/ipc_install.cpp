@@ -1,0 +1,16 @@
+// Run-start and program-end steps of the serial port, WMI and DDE.
+#include "interp/runtime.h"
+#include "sys/ipc_commands.h"
+#include "sys/ipc_state.h"
+
+namespace orbek {
+
+void installIpc(Runtime& rt) {
+    rt.runStartSteps.push_back([](Runtime& r) { r.ipc.dde.receivedText.clear(); });
+    rt.endSteps.push_back([](Runtime& r) {
+        CloseSerialPort(r);
+        r.ipc.wmi.reset();
+    });
+}
+
+}  // namespace orbek

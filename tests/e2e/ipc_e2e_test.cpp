@@ -1,0 +1,166 @@
+// End to end: the serial port against a pseudo-terminal device, WMI queries, and DDE between
+// two running scripts, gdbus and `orbek --dde` on a private session bus.
+#include <gtest/gtest.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "e2e/e2e_support.h"
+#include "support/fake_serial_device.h"
+
+namespace orbek::test {
+namespace {
+
+std::string textOf(const std::string& json) {
+    const std::size_t from = json.find("\"text\":\"") + 8;
+    return json.substr(from, json.find("\",\"", from) - from);
+}
+
+std::vector<std::string> textsOf(const std::string& logFile) {
+    std::vector<std::string> out;
+    std::istringstream in(readFile(logFile));
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) out.push_back(textOf(line));
+    return out;
+}
+
+TEST(SerialE2E, RoundTripTimeOutAndMissingPort) {
+    TempDir dir;
+    FakeSerialDevice device(std::map<std::string, std::string>{{"ID?\r\n", "GERAET 7\r\nOK"}});
+    ScopedEnv env;
+    env.set("ORBEK_COM2", device.portPath());
+    env.set("ORBEK_COM7", dir.file("kein-port"));
+    writeScript(dir.file("seriell.ob3"),
+                "^Seriell\nSeriell\tWert=C'2'B'9600,E,7,1'T'ID?'R W'OK'O'5'\n"
+                "Meldung\t[Wert]|IN\n"
+                "Seriell\tStill=C'2'T'x'E O'0,5'\nMeldung\tleer:[Still].|IN\n"
+                "Seriell\tY=C'7'E\nMeldung\tweiter|IN\n");
+    RunResult r = runOrbek(dir, "seriell", "1\n1\n5\n1\n");  // Ignore the open failure
+    ASSERT_EQ(r.dialogs.size(), 4u) << r.log;
+    EXPECT_EQ(textOf(r.dialogs[0]), "GERAET 7\\r\\nOK");
+    EXPECT_EQ(textOf(r.dialogs[1]), "leer:.");
+    EXPECT_NE(r.dialogs[2].find("ffnen vom COM7:"), std::string::npos)
+        << r.dialogs[2];
+    EXPECT_EQ(textOf(r.dialogs[3]), "weiter");
+    EXPECT_EQ(device.receivedAtLeast(6), "ID?\r\nx");
+    // A pseudo-terminal keeps 8 bits without parity; the rate and the parity check stick.
+    const termios t = device.settingsAtRequest();
+    EXPECT_TRUE(t.c_iflag & INPCK);
+    EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B9600));
+}
+
+std::string memTotalKb() {
+    std::ifstream in("/proc/meminfo");
+    std::string key, kb;
+    while (in >> key >> kb)
+        if (key == "MemTotal:") return kb;
+    return "?";
+}
+
+TEST(WmiE2E, QueriesOverProcessesDisksAndClasses) {
+    TempDir dir;
+    writeScript(dir.file("wmi.ob3"),
+                "^WMI\n"
+                "Meldung\t[WMI.ABFRAGE(SELECT * FROM Win32_Process WHERE Name = 'orbek' AND "
+                "CommandLine LIKE '%wmi%')] [WMI.ELEMENT(1).NAME] [WMI.ELEMENT(1).ExecutablePath]|IN\n"
+                "Meldung\t[WMI.WERT(Win32_OperatingSystem.TotalVisibleMemorySize)]|IN\n"
+                "Meldung\t[WMI.ABFRAGE(Select Size from Win32_LogicalDisk where DeviceID='Z:')] "
+                "[WMI.ELEMENT(1).SIZE]|IN\n"
+                "Meldung\t[WMI.EIGENSCHAFTEN Win32_BIOS] [WMI.ELEMENT(1)] [WMI.ELEMENT(1).CIMTYPE]|IN\n"
+                "Meldung\t[WMI.ABFRAGE(SELECT * FROM)] [WMI.ANZAHL] [WMI.COMPUTER anderswo]|IN\n");
+    RunResult r = runOrbek(dir, "wmi");
+    ASSERT_EQ(r.dialogs.size(), 5u) << r.log;
+    char real[4096];
+    ASSERT_NE(::realpath(orbekExe().c_str(), real), nullptr);
+    EXPECT_EQ(textOf(r.dialogs[0]), std::string("1 orbek ") + real);
+    EXPECT_EQ(textOf(r.dialogs[1]), memTotalKb());
+    struct statvfs fs{};
+    ASSERT_EQ(::statvfs("/", &fs), 0);
+    EXPECT_EQ(textOf(r.dialogs[2]),
+              "1 " + std::to_string(static_cast<long long>(fs.f_blocks) * static_cast<long long>(fs.f_frsize)));
+    EXPECT_EQ(textOf(r.dialogs[3]), "7 Manufacturer 8");
+    EXPECT_EQ(textOf(r.dialogs[4]), "0 0 0");
+}
+
+// Runs a shell script inside a private session bus and returns its exit code.
+int inPrivateBus(const TempDir& dir, const std::string& script) {
+    writeFile(dir.file("bus.sh"), script);
+    const std::string cmd = "cd '" + dir.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                            "-u DBUS_SESSION_BUS_ADDRESS dbus-run-session -- sh ./bus.sh " +
+                            ">'" + dir.file("bus.out") + "' 2>&1";
+    return std::system(cmd.c_str());
+}
+
+TEST(DdeE2E, TwoRuntimesGdbusAndTheShellClient) {
+    if (std::system("command -v dbus-run-session >/dev/null && command -v gdbus >/dev/null") != 0)
+        GTEST_SKIP() << "dbus-run-session or gdbus missing (scripts/install-deps.sh installs them)";
+    TempDir dir;
+    writeScript(dir.file("server.ob3"),
+                "^Server\nVariable\tDDENAME=Dienst\nVariable\tZähler=7\nWarten\tE\n"
+                "Marke\tStart\nMeldung\tStart gerufen|IN\nZurueck\n"
+                "Marke\tDDE_Befehl\nMeldung\tBefehl:[DDE]|IN\nZurueck\n"
+                "Marke\tDDE_Text\nMeldung\tText:[DDE]|IN\nZurueck\n"
+                "Marke\tDDE_Ende\nMeldung\tEnde|IN\nZurueck\n"
+                "Marke\tProgramm_Abbruch\nMeldung\tAbbruch|IN\nZurueck\n");
+    writeScript(dir.file("client.ob3"),
+                "^Client\n"
+                "DDE\tvariable Zähler|X'orbek'T'Dienst'E\n"
+                "DDE\t|X'orbek'T'Dienst'I'L_DDE'R\nMeldung\tWert:[DDE]|IN\n"
+                "DDE\taufruf Start|X'orbek'T'Dienst'E\n"
+                "DDE\tHallo vom Client|X'orbek'T'Dienst'I'L_DDE'P\n"
+                "DDE\tvariable [Zähler]|X'orbek'T'Dienst'E\nMeldung\tnach Verweigerung|IN\n"
+                "DDE\tx|X'orbek'T'Niemand'E\nMeldung\tnach Niemand|IN\n");
+    writeFile(dir.file("client.answers"), "1\n5\n1\n5\n1\n");
+    const std::string exe = orbekExe();
+    const std::string common = "ORBEK_HEADLESS=1 XDG_DATA_HOME='" + dir.path() + "/.xdg' ";
+    const std::string name = "org.orbek.Dde.AORBEK.TDIENST";
+    const std::string path = "/org/orbek/Dde/AORBEK/TDIENST";
+    const std::string script =
+        "set -u\n" + common + "ORBEK_DIALOG_LOG=server.log '" + exe + "' server &\n"
+        "server=$!\n"
+        "i=0; until gdbus call --session --dest org.freedesktop.DBus --object-path "
+        "/org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner " + name +
+        " | grep -q true; do i=$((i+1)); [ $i -gt 200 ] && exit 3; sleep 0.05; done\n" +
+        common + "ORBEK_DIALOG_LOG=client.log ORBEK_ANSWERS=client.answers '" + exe +
+        "' client\n"
+        "gdbus call --session --dest " + name + " --object-path " + path +
+        " --method org.orbek.Dde1.Execute 'Hallo Welt' >gdbus.out || exit 4\n"
+        "'" + exe + "' --dde orbek Dienst poke 'per Shell' || exit 5\n"
+        "'" + exe + "' --dde ORBEK dienst execute 'variable Zähler' || exit 6\n"
+        "'" + exe + "' --dde orbek Dienst request >request.out || exit 7\n"
+        "'" + exe + "' --dde orbek Niemand request 2>niemand.err && exit 8\n"
+        "'" + exe + "' --dde orbek Dienst execute BEENDEN || exit 9\n"
+        "wait $server; echo $? >server.rc\n";
+    ASSERT_EQ(inPrivateBus(dir, script), 0) << readFile(dir.file("bus.out"));
+    EXPECT_EQ(readFile(dir.file("request.out")), "7\n");
+    EXPECT_NE(readFile(dir.file("niemand.err")).find("DDE-Fehler"), std::string::npos);
+    EXPECT_EQ(readFile(dir.file("server.rc")), "0\n");
+
+    const std::vector<std::string> client = textsOf(dir.file("client.log"));
+    ASSERT_EQ(client.size(), 5u) << readFile(dir.file("client.log"));
+    EXPECT_EQ(client[0], "Wert:7");
+    EXPECT_NE(client[1].find("DDE-Fehler"), std::string::npos);  // the refused VARIABLE
+    EXPECT_EQ(client[2], "nach Verweigerung");
+    EXPECT_NE(client[3].find("DDE-Fehler"), std::string::npos);  // nobody serves that topic
+    EXPECT_EQ(client[4], "nach Niemand");
+
+    // Each conversation ends with DDE_Ende; gdbus ends its own when it leaves the bus.
+    const std::vector<std::string> server = textsOf(dir.file("server.log"));
+    const std::vector<std::string> inOrder = {
+        "Ende", "Ende", "Start gerufen", "Ende", "Text:Hallo vom Client", "Ende", "Ende",
+        "Befehl:Hallo Welt", "Text:per Shell", "Abbruch"};
+    std::size_t next = 0;
+    for (const std::string& t : server)
+        if (next < inOrder.size() && t == inOrder[next]) ++next;
+    EXPECT_EQ(next, inOrder.size()) << readFile(dir.file("server.log"));
+    EXPECT_GE(std::count(server.begin(), server.end(), "Ende"), 9) << readFile(dir.file("server.log"));
+    EXPECT_EQ(server.back(), "Abbruch");
+}
+
+}  // namespace
+}  // namespace orbek::test

@@ -4,6 +4,8 @@
 #include "interp/interrupt.h"
 #include "interp/resources.h"
 #include "script/script_crypto.h"
+#include "sys/dll_calls.h"
+#include "sys/media_commands.h"
 #include "vars/builtin_names.h"
 #include "vars/line_scramble.h"
 
@@ -17,6 +19,8 @@ Runtime::Runtime(Dialogs& d, Host& h) : dialogs(d), host(h) {
     runStartSteps.push_back(resetTextTools);
     installEventHandling(*this);
     installBuiltinNames(*this);
+    installDllCalls(*this);
+    installMedia(*this);
 }
 
 }  // namespace orbek

@@ -15,7 +15,9 @@
 #include "interp/label_index.h"
 #include "script/script_program.h"
 #include "script/script_reader.h"
+#include "sys/dll_state.h"
 #include "sys/file_ops_state.h"
+#include "sys/media_state.h"
 #include "sys/read_cursor.h"
 #include "ui/dialogs.h"
 #include "vars/builtin_state.h"
@@ -104,6 +106,8 @@ public:
     ReadCursor readCursor;  // the file reader of DateiLesen
     FileOpsState fileOps;   // folder-count results and hooks of the file commands
     EventState events;      // waits, deferred requests, external functions, script engine
+    DllState dll;           // libraries loaded by DLL calls
+    MediaState media;       // sound, video and MIDI devices
 
     // Clears the error state of the previous command before each line.
     void clearCommandError() { pendingError = 0; }

@@ -8,12 +8,17 @@
 
 namespace orbek {
 
+void registerDllSpecialNames(SpecialRegistry& r);    // sys/dll_calls.cpp
+void registerMediaSpecialNames(SpecialRegistry& r);  // sys/media_commands.cpp
+
 void registerAllSpecialNames(SpecialRegistry& r) {
     registerBuiltinNames(r);  // first: a subsystem's own reader replaces a placeholder
     registerVarsSpecialNames(r);
     registerFileSpecialNames(r);
     registerTextSpecialNames(r);
     registerFunctionSpecialNames(r);
+    registerDllSpecialNames(r);
+    registerMediaSpecialNames(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

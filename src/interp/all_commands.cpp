@@ -20,6 +20,7 @@ void registerAllCommands(CommandTable& table) {
     registerProgramCommands(table);
     registerSerialCommands(table);
     registerDdeCommands(table);
+    registerMediaCommands(table);
 }
 
 }  // namespace orbek

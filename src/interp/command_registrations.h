@@ -17,5 +17,6 @@ void registerDrawCommands(CommandTable& table);      // Grafik and Ausgabe
 void registerProgramCommands(CommandTable& table);   // Starten, Tasten, WindowsBeenden
 void registerSerialCommands(CommandTable& table);    // the serial port
 void registerDdeCommands(CommandTable& table);       // DDE conversations
+void registerMediaCommands(CommandTable& table);     // Sound and Video
 
 }  // namespace orbek

@@ -6,6 +6,8 @@
 #include "script/script_crypto.h"
 #include "sys/foreign_window_search.h"
 #include "sys/ipc_state.h"
+#include "sys/dll_calls.h"
+#include "sys/media_commands.h"
 #include "vars/builtin_names.h"
 #include "vars/line_scramble.h"
 
@@ -23,6 +25,8 @@ Runtime::Runtime(Dialogs& d, Host& h) : dialogs(d), host(h) {
     installBuiltinNames(*this);
     installForeignWindowHooks(*this);
     installIpc(*this);
+    installDllCalls(*this);
+    installMedia(*this);
 }
 
 }  // namespace orbek

@@ -15,8 +15,10 @@
 #include "interp/label_index.h"
 #include "script/script_program.h"
 #include "script/script_reader.h"
+#include "sys/dll_state.h"
 #include "sys/file_ops_state.h"
 #include "sys/ipc_state.h"
+#include "sys/media_state.h"
 #include "sys/read_cursor.h"
 #include "sys/sys_state.h"
 #include "ui/dialogs.h"
@@ -119,6 +121,8 @@ public:
     UiState ui;  // last key and mouse values of window events, run settings of the window layer
     SysState sys;           // started programs, foreign windows, session and screen hooks
     IpcState ipc;           // serial port, WMI session, DDE link
+    DllState dll;           // libraries loaded by DLL calls
+    MediaState media;       // sound, video and MIDI devices
 
     // Clears the error state of the previous command before each line.
     void clearCommandError() { pendingError = 0; }

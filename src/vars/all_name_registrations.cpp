@@ -11,6 +11,9 @@
 
 namespace orbek {
 
+void registerDllSpecialNames(SpecialRegistry& r);    // sys/dll_calls.cpp
+void registerMediaSpecialNames(SpecialRegistry& r);  // sys/media_commands.cpp
+
 void registerAllSpecialNames(SpecialRegistry& r) {
     registerBuiltinNames(r);  // first: a subsystem's own reader replaces a placeholder
     registerVarsSpecialNames(r);
@@ -22,6 +25,8 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerSysSpecialNames(r);
     registerWmiSpecialNames(r);
     registerDdeSpecialNames(r);
+    registerDllSpecialNames(r);
+    registerMediaSpecialNames(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

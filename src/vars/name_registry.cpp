@@ -22,6 +22,9 @@ void SpecialRegistry::addGroup(std::string_view group, GroupReader read, bool pr
 void SpecialRegistry::addBuiltin(std::string_view name, BuiltinReader read, bool previewSafe) {
     builtins[std::string(name)] = BuiltinEntry{read, previewSafe};
 }
+void SpecialRegistry::addGroupItem(std::string_view key, GroupReader read, bool previewSafe) {
+    groupItems[std::string(key)] = GroupEntry{read, previewSafe};
+}
 void SpecialRegistry::addTarget(std::string_view key, TargetSetter set) {
     targets[std::string(key)] = set;
 }

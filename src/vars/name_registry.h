@@ -64,6 +64,9 @@ struct SpecialRegistry {
     std::unordered_map<std::string, GroupEntry, ExactHash, std::equal_to<>> groups;
     std::unordered_map<std::string, BuiltinEntry, ExactHash, std::equal_to<>> builtins;
     std::vector<BuiltinMatcher> builtinMatchers;
+    // Single items of a group ("SYSTEM.DLLAUFRUF"), read before the group's own reader, so a
+    // subsystem can own one item of a group that another subsystem answers.
+    std::unordered_map<std::string, GroupEntry, ExactHash, std::equal_to<>> groupItems;
     // Whole keys ("RNDSTART", "SYSTEM.EXITCODE"); looked up before the target groups, so a
     // subsystem can own one item of a group that another subsystem owns.
     std::unordered_map<std::string, TargetSetter, ExactHash, std::equal_to<>> targets;
@@ -84,6 +87,7 @@ struct SpecialRegistry {
 
     void addGroup(std::string_view group, GroupReader read, bool previewSafe = true);
     void addBuiltin(std::string_view name, BuiltinReader read, bool previewSafe = true);
+    void addGroupItem(std::string_view key, GroupReader read, bool previewSafe = true);
     void addTarget(std::string_view key, TargetSetter set);
     void addTargetGroup(std::string_view group, TargetSetter set);
 };

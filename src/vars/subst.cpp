@@ -100,8 +100,15 @@ Outcome dispatch(Runtime& rt, const SpecialRegistry& reg, const Bracket& br,
     const std::string_view k = br.key;
     bool groupFound = false;
     if (br.hasDot) {
-        // Rule 1: a group of the table.
-        if (auto g = reg.groups.find(br.group); g != reg.groups.end()) {
+        // Rule 1: a group of the table; an item registered on its own answers for its group.
+        if (auto it = reg.groupItems.find(k); it != reg.groupItems.end()) {
+            groupFound = true;
+            if (!preview || it->second.previewSafe) owned = it->second.read(rt, br);
+            if (!owned.empty()) {
+                value = owned;
+                return Outcome::Value;
+            }
+        } else if (auto g = reg.groups.find(br.group); g != reg.groups.end()) {
             groupFound = true;
             if (!preview || g->second.previewSafe) owned = g->second.read(rt, br);
             if (!owned.empty()) {

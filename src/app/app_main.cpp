@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "app/display_check.h"
+#include "app/runtime_wiring.h"
 #include "app/startup.h"
 #include "interp/runtime.h"
+#include "platform/atomic_file.h"
 #include "script/listing.h"
 #include "ui/dialog_log.h"
 #include "ui/qt/qt_desktop.h"
@@ -52,12 +54,11 @@ std::string selfExe() {
 }
 
 int listScript(const char* file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string data;
+    if (readRegularFile(file, data) != 0) {
         std::fprintf(stderr, "orbek: %s kann nicht gelesen werden\n", file);
         return 2;
     }
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string listing = listCompiled(data);
     std::fwrite(listing.data(), 1, listing.size(), stdout);
     return 0;
@@ -116,9 +117,7 @@ int appMain(int argc, char** argv) {
     }
 
     Runtime rt(*dialogs, *host);
-    rt.events.scriptEngine = runScriptLanguageQt;
-    rt.events.version = ORBEK_VERSION;
-    if (display) connectDesktop(rt);
+    wireRuntime(rt, display);
     StartupInput input{args, selfExe()};
     int code = runMain(rt, input);
     // An asynchronous or endless wait returned from the run: serve events until the end.

@@ -1,6 +1,7 @@
 // The Runtime object.
 #include "interp/runtime.h"
 
+#include "interp/errors.h"
 #include "interp/interrupt.h"
 #include "interp/resources.h"
 #include "script/script_crypto.h"
@@ -16,6 +17,7 @@ Runtime::Runtime(Dialogs& d, Host& h) : dialogs(d), host(h) {
     installLineUnscrambler(decoders);
     runStartSteps.push_back(resetTextTools);
     installEventHandling(*this);
+    installErrorReporting(*this);
     installBuiltinNames(*this);
 }
 

@@ -3,6 +3,7 @@
 // libraries are dropped by the linker.
 #include "vars/name_registry.h"
 #include "sys/file_info.h"
+#include "interp/command_target.h"
 #include "interp/script_functions.h"
 #include "vars/builtin_names.h"
 
@@ -13,7 +14,9 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerVarsSpecialNames(r);
     registerFileSpecialNames(r);
     registerTextSpecialNames(r);
+    registerCodeSpecialNames(r);
     registerFunctionSpecialNames(r);
+    registerCommandTarget(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

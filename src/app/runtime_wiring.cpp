@@ -1,0 +1,20 @@
+// The production wiring of a Runtime, shared by the program entry and the wiring test.
+#include "app/runtime_wiring.h"
+
+#include "interp/runtime.h"
+#include "ui/qt/js_engine.h"
+#include "ui/qt/qt_desktop.h"
+#include "ui/qt/qt_fonts.h"
+
+namespace orbek {
+
+void wireRuntime(Runtime& rt, bool desktop) {
+    rt.events.scriptEngine = runScriptLanguageQt;
+    rt.events.version = ORBEK_VERSION;
+    if (desktop) {
+        connectDesktop(rt);
+        connectFonts(rt);
+    }
+}
+
+}  // namespace orbek

@@ -14,19 +14,15 @@
 
 #include "app/display_check.h"
 #include "app/gui_host.h"
+#include "app/runtime_wiring.h"
 #include "app/startup.h"
 #include "interp/runtime.h"
+#include "platform/atomic_file.h"
 #include "script/listing.h"
 #include "ui/dialog_log.h"
-#include "ui/qt/dde_bus.h"
-#include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_dialogs.h"
-#include "ui/qt/js_engine.h"
 #include "ui/qt/qt_host.h"
-#include "ui/qt/qt_pictures.h"
 #include "ui/qt/qt_window_system.h"
-#include "ui/qt/qt_screens.h"
-#include "ui/qt/logind_session.h"
 #include "ui/scripted_dialogs.h"
 #include "ui/terminal_dialogs.h"
 
@@ -59,12 +55,11 @@ std::string selfExe() {
 }
 
 int listScript(const char* file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string data;
+    if (readRegularFile(file, data) != 0) {
         std::fprintf(stderr, "orbek: %s kann nicht gelesen werden\n", file);
         return 2;
     }
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string listing = listCompiled(data);
     std::fwrite(listing.data(), 1, listing.size(), stdout);
     return 0;
@@ -137,13 +132,7 @@ int appMain(int argc, char** argv) {
         if (!windows) windows = std::make_unique<QtWindowSystem>();
         return windows.get();
     };
-    rt.events.scriptEngine = runScriptLanguageQt;
-    rt.events.version = ORBEK_VERSION;
-    if (display) connectDesktop(rt);
-    connectGraphics(rt, display);
-    if (display) connectScreens(rt);
-    connectLogind(rt);
-    connectBusServices(rt);
+    wireRuntime(rt, display);
     StartupInput input{args, selfExe()};
     int code = runMain(rt, input);
     // An asynchronous or endless wait returned from the run: serve events until the end.

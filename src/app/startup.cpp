@@ -36,6 +36,14 @@ std::string withoutExtension(const std::string& path) {
 
 bool nativeExists(const std::string& p) { return ::access(p.c_str(), F_OK) == 0; }
 
+// The loader reports its own failures in boxes; anything it throws besides is a failed load,
+// never an end of the process.
+int loadGuarded(Runtime& rt, const std::string& file, std::int32_t offset) {
+    int count = 0;
+    guarded([&] { count = LoadScript(rt, file, offset); });
+    return count;
+}
+
 // The attached script: "<name>.SCR" beside the runtime wins over the runtime itself.
 bool tryAttachedScript(Runtime& rt, const StartupInput& in, int& exitCode) {
     if (in.exePath.empty()) return false;
@@ -46,7 +54,7 @@ bool tryAttachedScript(Runtime& rt, const StartupInput& in, int& exitCode) {
     if (!readAttachmentTrailer(candidate, trailer)) return false;
     if (!equalsNoCase(trailer.tag, "ORK") && !equalsNoCase(trailer.tag, "OB3")) return false;
     const std::string scriptPath = scriptPathFromNative(candidate);
-    if (LoadScript(rt, scriptPath, trailer.startOffset) <= 0) {
+    if (loadGuarded(rt, scriptPath, trailer.startOffset) <= 0) {
         exitCode = rt.ExitCode;
         return true;
     }
@@ -81,7 +89,7 @@ int runMain(Runtime& rt, const StartupInput& in) {
             {kRuntimeTitle.str(), kNoScript.str(), DialogIcon::Error, DialogButtons::Ok, false});
         return rt.ExitCode;
     }
-    if (LoadScript(rt, parsed.fileName, parsed.startOffset) <= 0) return rt.ExitCode;
+    if (loadGuarded(rt, parsed.fileName, parsed.startOffset) <= 0) return rt.ExitCode;
     rt.header.Parameter = trim(parsed.parameter);
     rt.applicationTitle.clear();
     int startLine = 0;

@@ -228,15 +228,21 @@ std::string formatPicture(double a, bool minus, std::string_view section,
             ++nExpZero;
     }
     // A comma between integer placeholders groups thousands; commas after the last integer
-    // placeholder divide by a thousand each.
+    // placeholder divide by a thousand each. The last placeholder is found once, so that a
+    // picture of many commas takes time in proportion to its length.
     {
+        std::size_t lastIntDigit = 0;
+        bool anyIntDigit = false;
+        for (std::size_t i = 0; i < intEnd; ++i)
+            if (isDigit(i)) {
+                lastIntDigit = i;
+                anyIntDigit = true;
+            }
         bool digitBefore = false;
         for (std::size_t i = 0; i < intEnd; ++i) {
             if (isDigit(i)) digitBefore = true;
             if (t[i].type != NumToken::Comma || !digitBefore) continue;
-            bool digitAfter = false;
-            for (std::size_t j = i + 1; j < intEnd; ++j) digitAfter = digitAfter || isDigit(j);
-            if (digitAfter)
+            if (anyIntDigit && lastIntDigit > i)
                 grouping = true;
             else
                 ++scale;
@@ -255,8 +261,9 @@ std::string formatPicture(double a, bool minus, std::string_view section,
             exponent = x.point - k;
         }
         for (int i = 0; i < k; ++i) intDigits.push_back(digitAt(x, i));
-        while (intDigits.size() > 1 && intDigits[0] == '0') intDigits.erase(0, 1);
-        if (intDigits == "0") intDigits.clear();
+        // Leading zeros go in one step; all zeros leave no integer digit.
+        const std::size_t firstNonZero = intDigits.find_first_not_of('0');
+        intDigits.erase(0, firstNonZero == std::string::npos ? intDigits.size() : firstNonZero);
         x.point = k;  // the fraction digits follow the mantissa's integer digits
     } else {
         roundDigits(x, x.point + nFrac);
@@ -365,12 +372,17 @@ std::string generalDate(const CivilDateTime& c, const LocaleProfile& loc) {
     return out;
 }
 
-// Length of a run of the letter at `i` (case-insensitive).
-std::size_t runLength(std::string_view s, std::size_t i) {
+// Length of a run of the letter at `i` (case-insensitive), counted up to `cap`: no date letter
+// takes more than six, and counting a long run to its end at every step would make a picture
+// of one repeated letter take time with the square of its length.
+std::size_t runLength(std::string_view s, std::size_t i, std::size_t cap) {
     std::size_t n = 1;
-    while (i + n < s.size() && lowerAscii(s[i + n]) == lowerAscii(s[i])) ++n;
+    while (n < cap && i + n < s.size() && lowerAscii(s[i + n]) == lowerAscii(s[i])) ++n;
     return n;
 }
+
+// The longest run a date letter uses ("dddddd", the long date).
+constexpr std::size_t kLongestDateRun = 6;
 
 std::string formatDatePicture(const CivilDateTime& c, std::string_view s,
                               const LocaleProfile& loc) {
@@ -430,7 +442,7 @@ std::string formatDatePicture(const CivilDateTime& c, std::string_view s,
                 continue;
             }
         }
-        const std::size_t n = runLength(s, i);
+        const std::size_t n = runLength(s, i, kLongestDateRun);
         std::size_t used = n;
         bool wasHour = false;
         switch (lc) {

@@ -5,6 +5,7 @@
 #include "base/wildcard.h"
 #include "platform/file_attributes.h"
 #include "platform/find_entries.h"
+#include "platform/win_path.h"
 
 namespace orbek {
 
@@ -22,10 +23,7 @@ std::size_t lastSeparator(std::string_view path) { return path.find_last_of("\\/
 }  // namespace
 
 std::string joinScriptPath(std::string_view folder, std::string_view name) {
-    std::string r(folder);
-    if (!r.empty() && r.back() != '\\' && r.back() != '/') r += (r.front() == '/' ? '/' : '\\');
-    r += name;
-    return r;
+    return joinPath(folder, name);
 }
 
 std::vector<std::string> listMatches(std::string_view patterns, const ListRequest& request) {

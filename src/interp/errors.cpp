@@ -6,6 +6,7 @@
 #include "interp/program_end.h"
 #include "interp/runtime.h"
 #include "platform/system_error.h"
+#include "vars/evaluator.h"
 
 namespace orbek {
 
@@ -93,5 +94,16 @@ int CallErrorIR(Runtime& rt, std::string_view text, std::string_view title, bool
     rt.pendingError = 0;
     return e.Handling;
 }
+
+void reportDivisionByZero(Runtime& rt) {
+    // Error 11 is the evaluator's own number, not a system error: it is passed as the default
+    // number, so that no errno description is added to the box.
+    rt.pendingError = 0;
+    const std::string text =
+        rt.eval.divisionByZeroText + "\r\n" + std::string(kDivisionByZeroMessage.view());
+    CallErrorIR(rt, text, kDivisionByZeroTitle.view(), false, true, kDivisionByZeroError);
+}
+
+void installErrorReporting(Runtime& rt) { rt.onDivisionByZero = reportDivisionByZero; }
 
 }  // namespace orbek

@@ -35,4 +35,11 @@ bool RaiseError(Runtime& rt, std::string_view text, std::string_view kind, bool 
 int CallErrorIR(Runtime& rt, std::string_view text, std::string_view title, bool onlyIfError,
                 bool handleError, int defaultNumber = 0, std::string_view defaultErrorText = {});
 
+// Reports the evaluator's last division by zero as runtime error 11: the evaluated text, a line
+// break and "Division durch 0", titled "Fehler beim Rechnen".
+void reportDivisionByZero(Runtime& rt);
+
+// Connects the reports of the lower layers (the evaluator's division by zero) to CallErrorIR.
+void installErrorReporting(Runtime& rt);
+
 }  // namespace orbek

@@ -21,7 +21,8 @@ struct WaitState {
 };
 
 // Keys as the wait conditions see them. Virtual key codes and the shift state as a sum of
-// 1 Shift, 2 Ctrl, 4 Alt. Without a source no key is ever pressed.
+// 1 Shift, 2 Ctrl, 4 Alt. Without a source no key is ever pressed. Filled by the keyboard state
+// of the desktop layer, which is not built yet.
 struct KeySource {
     // The key was pressed since the last question about it; asking forgets the press.
     std::function<bool(int vk)> pressedSinceLastTest;
@@ -30,6 +31,7 @@ struct KeySource {
 };
 
 // Foreign windows as the wait conditions see them; without hooks, conditions on them never hold.
+// Filled by the foreign-window layer (src/sys, programs and windows), which is not built yet.
 struct WindowSource {
     std::function<std::string()> foregroundTitle;  // cp1252
     std::function<bool(std::string_view upperPattern)> anyTitleMatches;
@@ -86,7 +88,8 @@ struct EventState {
     WindowSource windows;
     // The script-language engine; empty when the runtime was built without one.
     ScriptEngine scriptEngine;
-    // Opens an address with the system's default handler (the link of the engine question box).
+    // Opens an address with the system's default handler (the link of the engine question box);
+    // filled by the desktop wiring when a display is there.
     std::function<void(const std::string& url)> openUrl;
 };
 

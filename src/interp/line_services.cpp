@@ -245,13 +245,16 @@ std::string ReplaceText(std::string_view text, std::string_view find, std::strin
     return out;
 }
 
+// A Linux path ("/home/…") ends with "/" instead, so that it keeps one separator style.
 std::string AddBackslash(std::string& path) {
-    if (!path.empty() && path.back() != '\\') path += '\\';
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += separatorOf(path);
     return path;
 }
 
 void RemoveBackslash(std::string& path) {
-    if (!path.empty() && path.back() == '\\') path.pop_back();
+    if (path.empty()) return;
+    if (path.back() == '\\' || (path.back() == '/' && path[0] == '/' && path.size() > 1))
+        path.pop_back();
 }
 
 std::string CutAtNul(std::string_view text) {

@@ -1,11 +1,12 @@
 // Loading a compiled script file.
 #include "interp/loader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "base/cp1252.h"
 #include "base/number_text.h"
@@ -13,6 +14,7 @@
 #include "interp/line_services.h"
 #include "interp/program_end.h"
 #include "interp/runtime.h"
+#include "platform/atomic_file.h"
 #include "platform/system_error.h"
 #include "platform/win_path.h"
 #include "script/script_reader.h"
@@ -34,32 +36,18 @@ constexpr Cp1252Literal kLoadStepTitle{"Fehler beim Laden"};
 constexpr Cp1252Literal kLoadStepHead{"Laden von "};
 constexpr std::string_view kCrLf = "\r\n";
 
-bool readWholeFile(const std::string& native, std::string& data, int& err) {
-    errno = 0;
-    std::ifstream in(native, std::ios::binary);
-    if (!in) {
-        err = errno ? errno : EIO;
-        return false;
-    }
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        err = EIO;
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool readAttachmentTrailer(const std::string& nativeFile, AttachmentTrailer& trailer) {
-    std::ifstream in(nativeFile, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 7) return false;
-    in.seekg(size - 7);
+    // Only a regular file can carry a trailer; a FIFO or device is neither waited for nor read.
+    const int fd = ::open(nativeFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st {};
     unsigned char b[7];
-    if (!in.read(reinterpret_cast<char*>(b), 7)) return false;
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 7 &&
+                    ::pread(fd, b, 7, st.st_size - 7) == 7;
+    ::close(fd);
+    if (!ok) return false;
     trailer.startOffset = static_cast<std::int32_t>(
         static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
         (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
@@ -94,8 +82,7 @@ int ReadScriptFile(Runtime& rt, std::string& fileName, std::vector<ScriptLine>& 
     }
 
     std::string data;
-    int err = 0;
-    if (!readWholeFile(native, data, err)) {
+    if (const int err = readRegularFile(native, data); err != 0) {
         showMessage(rt.dialogs, kLoadErrorTitle.str(), systemErrorText(err), DialogIcon::Error);
         return 0;
     }
@@ -120,7 +107,6 @@ int ReadScriptFile(Runtime& rt, std::string& fileName, std::vector<ScriptLine>& 
         }
         case ScriptReadStatus::Ok: break;
     }
-    if (r.decryptFailed && rt.onDecryptFailure) rt.onDecryptFailure(rt);
     if (!r.atEnd && startOffset > 1 && rt.extractResources)
         rt.extractResources(rt, fileName, data, r.endPosition, r.header);
     lines = std::move(r.lines);

@@ -10,7 +10,7 @@
 #include "interp/dir_listing.h"
 #include "interp/line_services.h"
 #include "interp/runtime.h"
-#include "sys/registry_services.h"
+#include "platform/registry_keys.h"
 #include "vars/evaluator.h"
 #include "vars/subst.h"
 

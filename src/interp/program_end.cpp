@@ -25,12 +25,7 @@ void finalCleanUp(Runtime& rt) {
 void ProgramEnd(Runtime& rt, int kind) {
     if (rt.programEnded) return;
     if (kind == endkind::EndWithRoutine) {
-        guarded([&] {
-            if (rt.onEndRoutine)
-                rt.onEndRoutine(rt);
-            else
-                Interrupt(rt, kEndRoutine, interruptmode::Now);
-        });
+        guarded([&] { Interrupt(rt, kEndRoutine, interruptmode::Now); });
         // The routine may have ended the program itself (it ran off the end, or Abbruch C).
         if (rt.programEnded) return;
     }

@@ -1,6 +1,7 @@
 // The Runtime object.
 #include "interp/runtime.h"
 
+#include "interp/errors.h"
 #include "interp/interrupt.h"
 #include "interp/resources.h"
 #include "script/script_crypto.h"
@@ -22,6 +23,7 @@ Runtime::Runtime(Dialogs& d, Host& h) : dialogs(d), host(h) {
     // The last key and mouse button of window events start empty in every run.
     runStartSteps.push_back([](Runtime& rt) { rt.ui = UiState{}; });
     installEventHandling(*this);
+    installErrorReporting(*this);
     installBuiltinNames(*this);
     installForeignWindowHooks(*this);
     installIpc(*this);

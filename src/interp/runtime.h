@@ -105,7 +105,7 @@ public:
     BuiltinState builtins;     // enumerations, temp file, instance lock and hooks of built-in names
 
     // Reports a division by zero of the evaluator (the text is in eval.divisionByZeroText);
-    // filled by the error layer, nothing is reported while it is empty.
+    // filled by the error layer (installErrorReporting), nothing is reported while it is empty.
     std::function<void(Runtime&)> onDivisionByZero;
     FlowState flow;         // call stack, error record, error options, interrupt guards
     ReadCursor readCursor;  // the file reader of DateiLesen
@@ -128,21 +128,17 @@ public:
     void clearCommandError() { pendingError = 0; }
     int pendingError = 0;
 
-    // Dispatch of plugin codes (57 and above); empty while no plugin manager exists.
+    // Dispatch of plugin codes (57 and above); filled by the plugin manager (src/plugins), which
+    // is not built yet. While it is empty, plugin codes do nothing.
     std::function<void(Runtime&, CommandCode, std::string&)> pluginCommand;
 
-    // Hooks of the encoding and resource layers, called by the loader.
-    std::function<void(Runtime&)> onDecryptFailure;
+    // The resource layer's unpacking of attached files, called by the loader.
     std::function<void(Runtime&, const std::string& file, const std::string& data,
                        std::size_t position, const ScriptHeader& header)>
         extractResources;
 
     // Resets that subsystems add to the start of the main run.
     std::vector<std::function<void(Runtime&)>> runStartSteps;
-
-    // Runs the "Programm_Abbruch" routine when the program ends with that kind of end; set by
-    // the interrupt layer.
-    std::function<void(Runtime&)> onEndRoutine;
 
     // Steps of the program end that subsystems fill in (close files, stop timers …). Each runs
     // guarded, in order.

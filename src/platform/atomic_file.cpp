@@ -67,27 +67,40 @@ int replaceFileAtomically(const std::string& linuxPath, const std::string& bytes
     return 0;
 }
 
-std::optional<std::string> readWholeFile(const std::string& linuxPath) {
-    const int fd = ::open(linuxPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+int readRegularFile(const std::string& linuxPath, std::string& out) {
+    out.clear();
+    // Non-blocking, so that a FIFO without a writer does not stop the open.
+    const int fd = ::open(linuxPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return errno;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    int err = 0;
+    if (::fstat(fd, &st) != 0) err = errno;
+    else if (S_ISDIR(st.st_mode)) err = EISDIR;
+    else if (!S_ISREG(st.st_mode)) err = ENODEV;
+    if (err != 0) {
         ::close(fd);
-        return std::nullopt;
+        return err;
     }
-    std::string out;
+    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
+            err = errno;
+            break;
         }
         if (n == 0) break;
         out.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    if (err != 0) out.clear();
+    return err;
+}
+
+std::optional<std::string> readWholeFile(const std::string& linuxPath) {
+    std::string out;
+    if (readRegularFile(linuxPath, out) != 0) return std::nullopt;
     return out;
 }
 

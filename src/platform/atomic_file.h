@@ -12,7 +12,13 @@ namespace orbek {
 // unchanged and no temporary file is left.
 int replaceFileAtomically(const std::string& linuxPath, const std::string& bytes);
 
-// The whole content of a file, or nothing when it cannot be read (missing, a folder, no access).
+// The whole content of a regular file into `out`; 0 or the errno of the failure. A folder gives
+// EISDIR; a device, FIFO or socket gives ENODEV without being read, because its content may
+// never end (and opening it does not wait for a writer).
+int readRegularFile(const std::string& linuxPath, std::string& out);
+
+// The whole content of a file, or nothing when it cannot be read (missing, a folder, a device,
+// no access).
 std::optional<std::string> readWholeFile(const std::string& linuxPath);
 
 // Creates `linuxFolder` and every missing folder above it; true when it exists afterwards.

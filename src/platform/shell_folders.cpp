@@ -82,7 +82,7 @@ std::string SpecialFolderPath(int number) {
     switch (number) {
         case csidl::Windows: return WindowsFolder();
         case csidl::System: return SystemFolder();
-        case csidl::Fonts: return WindowsFolder() + "\\FONTS";
+        case csidl::Fonts: return joinPath(WindowsFolder(), "FONTS");
         case csidl::ProgramFiles: return "C:\\Program Files";
         default: break;
     }

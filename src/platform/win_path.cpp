@@ -146,10 +146,10 @@ std::string scriptPathFromNative(std::string_view native) { return utf8ToCp1252(
 
 std::string findEntry(std::string_view folder, std::string_view name) {
     if (name.empty()) return {};
-    std::string f(folder);
     // Linux folders keep "/" so that results read naturally; Windows folders get "\\".
-    if (!f.empty() && f.back() != '\\' && f.back() != '/') f += (f[0] == '/' ? '/' : '\\');
-    const std::string candidate = f + std::string(name);
+    std::string f = uniformSeparators(folder);
+    if (!f.empty() && f.back() != '\\' && f.back() != '/') f += separatorOf(f);
+    const std::string candidate = joinPath(f, name);
     std::string n(name);
     std::replace(n.begin(), n.end(), '/', '\\');
     if (n.find('\\') != std::string::npos) return FileExists(candidate) ? candidate : std::string();
@@ -191,14 +191,33 @@ bool FileExists(std::string_view path, int) {
     }
 }
 
+char separatorOf(std::string_view path) { return !path.empty() && path[0] == '/' ? '/' : '\\'; }
+
+std::string uniformSeparators(std::string_view path) {
+    std::string out(path);
+    const char sep = separatorOf(path);
+    for (char& c : out)
+        if (c == '\\' || c == '/') c = sep;
+    return out;
+}
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+    if (folder.empty()) return std::string(name);
+    std::string out(folder);
+    if (out.back() != '\\' && out.back() != '/') out += separatorOf(folder);
+    out += name;
+    return uniformSeparators(out);
+}
+
 std::string WindowsFolder() {
-    std::string w = envOr("ORBEK_WINDIR", "C:\\WINDOWS");
+    std::string w = uniformSeparators(envOr("ORBEK_WINDIR", "C:\\WINDOWS"));
     while (w.size() > 1 && (w.back() == '\\' || w.back() == '/')) w.pop_back();
     return w;
 }
 
 std::string SystemFolder() {
-    std::string s = envOr("ORBEK_SYSDIR", WindowsFolder() + "\\SYSTEM32");
+    std::string s = envOr("ORBEK_SYSDIR", "");
+    s = s.empty() ? joinPath(WindowsFolder(), "SYSTEM32") : uniformSeparators(s);
     while (s.size() > 1 && (s.back() == '\\' || s.back() == '/')) s.pop_back();
     return s;
 }

@@ -15,6 +15,18 @@ std::string nativePath(std::string_view scriptPath);
 // The script's view of a Linux path: Linux paths are shown as they are.
 std::string scriptPathFromNative(std::string_view nativePath);
 
+// The separator a path's own style uses: "/" for a Linux path (it begins with "/"), "\" for a
+// drive, UNC or relative path.
+char separatorOf(std::string_view path);
+
+// The path with every separator ("\" and "/") written in the path's own style, so that a path
+// handed to a script never mixes the two.
+std::string uniformSeparators(std::string_view path);
+
+// `folder` and `name` joined with one separator in the folder's style (the name's separators
+// follow it); the name alone when the folder is empty.
+std::string joinPath(std::string_view folder, std::string_view name);
+
 // True when the path names an existing file or folder (hidden and system entries count).
 // A path with "*" or "?" in its last component is true when some entry matches. Never throws.
 bool FileExists(std::string_view path, int attributes = 22);

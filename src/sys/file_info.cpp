@@ -46,10 +46,9 @@ bool statPath(const std::string& path, struct stat& st) {
 
 std::string fullPathOf(const std::string& path) {
     if (path.empty()) return currentFolder();
-    if (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':')) return path;
-    std::string cur = currentFolder();
-    if (!cur.empty() && cur.back() != '/') cur += '/';
-    return cur + path;
+    if (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'))
+        return uniformSeparators(path);
+    return joinPath(currentFolder(), path);
 }
 
 // The first ";" outside double quotes splits the parameter.

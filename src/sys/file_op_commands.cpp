@@ -234,7 +234,8 @@ void schriftartCommand(Runtime& rt, std::string& parameter) {
     if (folder.empty()) folder = rt.location.folder;
     AddBackslash(folder);
     if (mode == FontMode::Install) {
-        const std::string fonts = WindowsFolder() + "\\FONTS\\";
+        std::string fonts = SpecialFolderPath(csidl::Fonts);
+        AddBackslash(fonts);
         if (!equalsNoCase(folder, fonts)) {
             if (!CopyFiles(rt, folder, path, fonts, {}, CopyOptions{})) return;
             folder = fonts;

@@ -18,6 +18,7 @@ struct ScanResult {
 };
 
 // The status window's parts the file commands touch; each hook may be empty (nothing shown).
+// Filled by the status window of the Qt layer, which is not built yet.
 struct StatusWindowHooks {
     std::function<void(Runtime&, std::string_view)> setText;     // L_Text, window shown
     std::function<void(Runtime&, std::string_view)> setStatus1;  // L_Status1, repainted
@@ -30,7 +31,8 @@ enum class FontMode { Install, Temporary, Remove };
 struct FileOpsState {
     ScanResult scan;
     StatusWindowHooks status;
-    // Makes a font file known to (or forgotten by) the running program; set by the Qt layer.
+    // Makes a font file known to (or forgotten by) the running program; set by the Qt layer
+    // (connectFonts) when a display is there.
     std::function<void(Runtime&, const std::string& linuxFontPath, FontMode)> fontResource;
 };
 

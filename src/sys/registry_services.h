@@ -1,28 +1,16 @@
-// The registry services that commands, special variables and loops share: choosing the root
-// from a root letter or key prefix, reading a value as text, writing, deleting and enumerating.
+// The registry services of the commands: writing and deleting values and keys. Roots, reading
+// and the enumerations live in platform/registry_keys.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
-
-#include "base/cp1252.h"
 #include <string_view>
 
-#include "platform/registry_store.h"
+#include "platform/registry_keys.h"
 
 namespace orbek {
 
 class Runtime;
-
-// The root chosen by a key prefix ("HCU\", "HLM\", "HKU\", "HCC\", "HDD\", "HCR\"), which is
-// then removed from `key`, or else by the first character of `rootLetter` (U, M, S, C, D, R);
-// anything else selects the classes root. One leading "\" of the key is removed too.
-RegRoot RootKey(std::string_view rootLetter, std::string& key);
-
-// A value as a script sees it: a 32-bit number as signed decimal text, binary data byte for
-// byte, texts without their closing NUL. "" when the key or the value does not exist.
-std::string ReadRegistryValue(RegRoot root, std::string_view key, std::string_view name);
 
 // Writes `data` as text (type 1, with its NUL), as bytes (3) or as a 32-bit number (4: the
 // data is evaluated, rounded half to even and its low 32 bits kept). Creates missing keys.
@@ -33,26 +21,5 @@ void WriteRegistryValue(Runtime& rt, RegRoot root, std::string_view key, std::st
 // the key with everything below it.
 void DeleteRegistryEntry(RegRoot root, std::string_view key, std::string_view name, bool valueOnly);
 void DeleteRegistryKey(RegRoot root, std::string key);
-
-// The name under which enumerations report a value without a name.
-inline constexpr Cp1252Literal kDefaultValueName{"(Standard)"};
-
-// All sub-keys of `key` (script syntax with its root prefix, e.g. "HCU\\Software"), in the order
-// EnumSubKey walks them.
-std::vector<std::string> allSubKeys(std::string_view key);
-
-// All value names of `key` as the value loop reports them: an unnamed value is
-// kDefaultValueName, except as the first one, where it ends the list.
-std::vector<std::string> allValueNames(std::string_view key);
-
-// The sub-key at `position` (0-based), which then grows by 1; past the last one: "" and the
-// position goes back to 0.
-std::string EnumSubKey(RegRoot root, std::string_view key, std::int32_t& position);
-
-// The value name at `position` with its data and type, as EnumSubKey walks sub-keys. The data
-// of a number is its decimal text (signed, as ReadRegistryValue gives it); any other data
-// loses its last byte (the closing NUL of a text).
-std::string EnumValue(RegRoot root, std::string_view key, std::int32_t& position, std::string& data,
-                      std::uint32_t& type);
 
 }  // namespace orbek

@@ -4,6 +4,7 @@
 #include "vars/name_registry.h"
 #include "sys/file_info.h"
 #include "sys/ipc_commands.h"
+#include "interp/command_target.h"
 #include "interp/script_functions.h"
 #include "sys/sys_names.h"
 #include "vars/builtin_names.h"
@@ -19,6 +20,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerVarsSpecialNames(r);
     registerFileSpecialNames(r);
     registerTextSpecialNames(r);
+    registerCodeSpecialNames(r);
     registerFunctionSpecialNames(r);
     registerPictureSpecialNames(r);
     registerWindowSpecialNames(r);
@@ -27,6 +29,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerDdeSpecialNames(r);
     registerDllSpecialNames(r);
     registerMediaSpecialNames(r);
+    registerCommandTarget(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

@@ -14,7 +14,7 @@
 #include "platform/shell_folders.h"
 #include "platform/temp_files.h"
 #include "platform/win_path.h"
-#include "sys/registry_services.h"
+#include "platform/registry_keys.h"
 #include "vars/builtin_names.h"
 #include "vars/environment.h"
 #include "vars/evaluator.h"
@@ -35,13 +35,10 @@ constexpr Cp1252Literal kRegSchluessel{"REGSCHLÜSSEL"};
 constexpr int kDefaultFileAttributes = 6;
 
 // A folder with its closing separator: "/" for a Linux path, "\" for a Windows path.
-std::string withSeparator(std::string folder) {
-    if (folder.empty()) return folder;
-    if (folder[0] == '/') {
-        if (folder.back() != '/') folder += '/';
-        return folder;
-    }
-    return AddBackslash(folder);
+std::string withSeparator(const std::string& path) {
+    std::string folder = uniformSeparators(path);
+    if (!folder.empty() && folder.back() != separatorOf(folder)) folder += separatorOf(folder);
+    return folder;
 }
 
 std::string pfad(Runtime& rt, const Bracket&) {

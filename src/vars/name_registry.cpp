@@ -83,9 +83,9 @@ std::string errorValue(Runtime& rt, const Bracket& br) {
 }
 
 // Errors this layer finds (a full table, a substitution that does not end) go to the script's
-// error routine and box; the run goes on whatever the answer.
+// error routine and box; Abort ends the program, Retry runs the line again.
 void reportVarsError(Runtime& rt, std::string_view text, std::string_view title) {
-    CallErrorIR(rt, text, title, false, false);
+    CallErrorIR(rt, text, title, false, true);
 }
 
 // The runtime has no editor attached.

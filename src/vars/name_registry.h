@@ -72,17 +72,20 @@ struct SpecialRegistry {
     std::unordered_map<std::string, TargetSetter, ExactHash, std::equal_to<>> targets;
     std::unordered_map<std::string, TargetSetter, ExactHash, std::equal_to<>> targetGroups;
 
-    // Window and element values (keys beginning "ANZEIGE.", "ANZEIGE(" or "."). Sets
+    // Window and element values (keys beginning "ANZEIGE.", "ANZEIGE(" or "."); filled by the
+    // display-window layer, which is not built yet. Sets
     // `stopSubstitution` for a named window without ")." after its name.
     std::string (*windowValue)(Runtime&, const Bracket&, bool& stopSubstitution) = nullptr;
     // Window and element targets, keys as above plus the window settings without a dot
-    // (AKTIVESFENSTER, ANIMATIONSINTERVALL). True when consumed.
+    // (AKTIVESFENSTER, ANIMATIONSINTERVALL). True when consumed. Filled by the display-window
+    // layer, which is not built yet.
     TargetSetter windowTarget = nullptr;
-    // The plugins' values and targets for dotted names ("" or false when no plugin knows it).
+    // The plugins' values and targets for dotted names ("" or false when no plugin knows it);
+    // filled by the plugin manager (src/plugins), which is not built yet.
     std::string (*pluginValue)(Runtime&, const Bracket&) = nullptr;
     TargetSetter pluginTarget = nullptr;
     // A runtime error found by this layer (text, title); without a reporter the error is only
-    // flagged in the substitution state.
+    // flagged in the substitution state. Filled by registerVarsSpecialNames.
     void (*reportError)(Runtime&, std::string_view text, std::string_view title) = nullptr;
 
     void addGroup(std::string_view group, GroupReader read, bool previewSafe = true);
@@ -100,5 +103,7 @@ void registerVarsSpecialNames(SpecialRegistry& r);
 void registerTextSpecialNames(SpecialRegistry& r);
 // BILDSPEICHERN (ui/picture_names.cpp).
 void registerPictureSpecialNames(SpecialRegistry& r);
+// The CODE group and the target CODE.BASE64CODE (code_names.cpp).
+void registerCodeSpecialNames(SpecialRegistry& r);
 
 }  // namespace orbek

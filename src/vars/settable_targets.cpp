@@ -1,5 +1,6 @@
 // `SetSpecialTarget`: names that change a setting instead of a variable, and the targets this
-// layer owns (MITTE, ANTWORT, RNDSTART, SYSTEM.EXITCODE, FEHLER.BEHANDELN, SKRIPT, EDITOR, VAR).
+// layer owns (MITTE, ANTWORT, RNDSTART, SYSTEM.EXITCODE, FEHLER.BEHANDELN, PFAD, AKTPFAD, SKRIPT,
+// EDITOR, VAR).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "interp/runtime.h"
+#include "platform/win_path.h"
 #include "vars/builtin_names.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
@@ -82,6 +84,14 @@ bool setErrorHandling(Runtime& rt, const Target& t) {
     return true;
 }
 
+// PFAD = V and AKTPFAD = V make V (a drive, a folder or both) the current folder, so that the
+// files named without a folder afterwards are read and written there. A folder that cannot be
+// entered leaves the current one.
+bool setCurrentFolder(Runtime&, const Target& t) {
+    if (!t.value.empty()) changeFolder(t.value);
+    return true;
+}
+
 // SKRIPT.x, EDITOR.x and VAR.x cannot be set; the assignment is swallowed.
 bool consumeWithoutEffect(Runtime&, const Target&) { return true; }
 
@@ -135,6 +145,8 @@ void registerVarsTargets(SpecialRegistry& r) {
     r.addTarget("RNDSTART", setRndStart);
     r.addTarget("SYSTEM.EXITCODE", setExitCode);
     r.addTarget("FEHLER.BEHANDELN", setErrorHandling);
+    r.addTarget("PFAD", setCurrentFolder);
+    r.addTarget("AKTPFAD", setCurrentFolder);
     r.addTargetGroup("SKRIPT", consumeWithoutEffect);
     r.addTargetGroup("EDITOR", consumeWithoutEffect);
     r.addTargetGroup("VAR", consumeWithoutEffect);

@@ -99,7 +99,7 @@ bool fromHex(std::string_view s, std::string_view separator, std::string& out) {
 }
 
 // The functions of option F.
-void applyFunction(TextWork& w, char f) {
+void applyFunction(Runtime& rt, TextWork& w, char f) {
     const std::string key = w.password + keySuffix();
     switch (f) {
         case 'L':
@@ -134,10 +134,10 @@ void applyFunction(TextWork& w, char f) {
             w.result = DecryptString(w.text, key);
             break;
         case '6':
-            w.result = Base64Codec().encode(w.text);
+            w.result = rt.textTools.base64.encode(w.text);
             break;
         case '4':
-            w.result = Base64Codec().decode(w.text);
+            w.result = rt.textTools.base64.decode(w.text);
             break;
         case '3':
             w.result = std::to_string(crc32Signed(w.text));
@@ -253,7 +253,7 @@ void applyOption(Runtime& rt, TextWork& w, char letter, const std::string& rawVa
             ScrambleLine(w.result, letter == 'Y', false, w.password + keySuffix(), true);
             break;
         case 'F':
-            if (!value.empty()) applyFunction(w, upperChar(value[0]));
+            if (!value.empty()) applyFunction(rt, w, upperChar(value[0]));
             break;
         default:
             break;  // letters without a meaning are ignored

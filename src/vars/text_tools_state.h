@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "base/base64.h"
 #include "vars/stacks.h"
 #include "vars/structures.h"
 
@@ -19,11 +20,16 @@ struct TextToolsState {
     StackRegistry stacks;
     StructRegistry structures;
 
-    // Empties what lives only for one script run.
+    // The Base64 coder of the run: CODE.BASE64CODE sets its alphabet, and the CODE group and
+    // the Text command encode and decode with it.
+    Base64Codec base64;
+
+    // Empties what lives only for one script run; the alphabet returns to the standard one.
     void resetForRun() {
         Offset = Length = 0;
         stacks.clear();
         structures.clear();
+        base64.resetAlphabet();
     }
 };
 

@@ -275,3 +275,31 @@ TEST(OleDate, ReadsLocaleDateTexts) {
 
 }  // namespace
 }  // namespace orbek
+
+namespace orbek {
+namespace {
+
+// Long pictures made of one repeated piece. A picture is analysed in time proportional to its
+// length; the older analysis scanned the rest of the picture for each piece, and at these sizes
+// took minutes for each row.
+TEST(ValueFormat, LongRepeatedPicturesKeepTheirResults) {
+    constexpr std::size_t kPieces = 200000;
+    struct Row {
+        double value;
+        std::string format;
+        std::string expected;
+    } rows[] = {
+        // 200,000 commas between two placeholders still only group thousands.
+        {1234567, "#" + std::string(kPieces, ',') + "#", "1.234.567"},
+        {-1234567.5, "#" + std::string(kPieces, ',') + "0.0", "-1.234.567,5"},
+        // Leading zeros of a long mantissa.
+        {0, std::string(kPieces, '0') + "E+0", std::string(kPieces, '0') + "E+0"},
+        // A run of one date letter: 15 March 2023 is in the first quarter.
+        {45000, std::string(kPieces, 'q'), std::string(kPieces, '1')},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(formatNumberAs(r.value, r.format), r.expected) << r.format.substr(0, 8);
+}
+
+}  // namespace
+}  // namespace orbek

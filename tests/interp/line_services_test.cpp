@@ -115,6 +115,24 @@ TEST(LineServices, Splitting) {
     EXPECT_EQ(AddBackslash(b), "C:\\x\\");
     std::string empty;
     EXPECT_EQ(AddBackslash(empty), "");
+    // A Linux path keeps its own separator.
+    const struct {
+        const char* path;
+        const char* added;
+        const char* removed;
+    } folders[] = {
+        {"/home/x", "/home/x/", "/home/x"},
+        {"/home/x/", "/home/x/", "/home/x"},
+        {"/", "/", "/"},
+        {"C:\\x\\", "C:\\x\\", "C:\\x"},
+        {"C:/x/", "C:/x/", "C:/x/"},
+    };
+    for (const auto& f : folders) {
+        std::string a = f.path, r = f.path;
+        EXPECT_EQ(AddBackslash(a), f.added) << f.path;
+        RemoveBackslash(r);
+        EXPECT_EQ(r, f.removed) << f.path;
+    }
     EXPECT_EQ(ReplaceText("aXbxc", "x", "-", 1), "a-b-c");
     EXPECT_EQ(ReplaceText("aXbxc", "x", "-", 0), "aXb-c");
     EXPECT_EQ(CutAtNul(std::string("ab\0cd", 5)), "ab");

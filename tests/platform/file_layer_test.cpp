@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/file_attributes.h"
 #include "platform/file_times.h"
 #include "platform/find_entries.h"
@@ -265,6 +266,73 @@ TEST_F(FileLayer, CreationTimeCanBeSetAndReadBack) {
     EXPECT_EQ(t->created.tv_sec, when.tv_sec);
     EXPECT_NE(t->written.tv_sec, when.tv_sec);  // the others stay
     EXPECT_FALSE(readFileTimes(dir.file("c/none")));
+}
+
+TEST(PathSeparators, OnePathOneStyle) {
+    const struct {
+        const char* path;
+        const char* uniform;
+    } rows[] = {
+        {"/home/a\\b/", "/home/a/b/"},
+        {"C:/Daten\\x.txt", "C:\\Daten\\x.txt"},
+        {"\\\\server/share", "\\\\server\\share"},
+        {"sub/x", "sub\\x"},
+        {"", ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(uniformSeparators(r.path), r.uniform) << r.path;
+
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* joined;
+    } joins[] = {
+        {"/w", "sub\\x", "/w/sub/x"},
+        {"/w/", "x", "/w/x"},
+        {"/", "x", "/x"},
+        {"C:\\WINDOWS", "SYSTEM32", "C:\\WINDOWS\\SYSTEM32"},
+        {"C:", "x/y", "C:\\x\\y"},
+        {"", "a/b", "a/b"},
+    };
+    for (const auto& j : joins) EXPECT_EQ(joinPath(j.folder, j.name), j.joined) << j.folder;
+}
+
+TEST_F(FileLayer, SystemFolderFollowsTheWindowsFolderStyle) {
+    const struct {
+        const char* windir;
+        std::string windows, system;
+    } rows[] = {
+        {"C:\\WINDOWS", "C:\\WINDOWS", "C:\\WINDOWS\\SYSTEM32"},
+        {"C:/Win/", "C:\\Win", "C:\\Win\\SYSTEM32"},
+        {"/opt/win\\", "/opt/win", "/opt/win/SYSTEM32"},
+    };
+    for (const auto& r : rows) {
+        ::setenv("ORBEK_WINDIR", r.windir, 1);
+        EXPECT_EQ(WindowsFolder(), r.windows) << r.windir;
+        EXPECT_EQ(SystemFolder(), r.system) << r.windir;
+    }
+}
+
+TEST_F(FileLayer, OnlyRegularFilesAreReadWhole) {
+    put("a.txt", "Inhalt");
+    mk("ordner");
+    ASSERT_EQ(::mkfifo(dir.file("rohr").c_str(), 0644), 0);
+    const struct {
+        std::string path;
+        int err;
+        const char* content;
+    } rows[] = {
+        {dir.file("a.txt"), 0, "Inhalt"},
+        {dir.file("ordner"), EISDIR, ""},
+        {dir.file("rohr"), ENODEV, ""},  // would wait for a writer
+        {"/dev/zero", ENODEV, ""},       // would never end
+        {dir.file("fehlt"), ENOENT, ""},
+    };
+    for (const auto& r : rows) {
+        std::string out = "alt";
+        EXPECT_EQ(readRegularFile(r.path, out), r.err) << r.path;
+        EXPECT_EQ(out, r.content) << r.path;
+        EXPECT_EQ(readWholeFile(r.path).has_value(), r.err == 0) << r.path;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+// The production wiring of a Runtime, shared by the program entry and the wiring test.
+#include "app/runtime_wiring.h"
+
+#include "interp/runtime.h"
+#include "ui/qt/dde_bus.h"
+#include "ui/qt/js_engine.h"
+#include "ui/qt/qt_desktop.h"
+#include "ui/qt/qt_fonts.h"
+#include "ui/qt/qt_pictures.h"
+#include "ui/qt/qt_screens.h"
+#include "ui/qt/logind_session.h"
+
+namespace orbek {
+
+void wireRuntime(Runtime& rt, bool desktop) {
+    rt.events.scriptEngine = runScriptLanguageQt;
+    rt.events.version = ORBEK_VERSION;
+    if (desktop) {
+        connectDesktop(rt);
+        connectFonts(rt);
+        connectScreens(rt);
+    }
+    connectGraphics(rt, desktop);
+    connectLogind(rt);
+    connectBusServices(rt);
+}
+
+}  // namespace orbek

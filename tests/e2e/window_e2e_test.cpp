@@ -149,6 +149,16 @@ const ValueCase kValueCases[] = {
      "Fenster\t|G'A' W'50' H'30' 5'100' 3'5' T\nFenster\t|G'A' 5'0' 0'S2'\n"
      "Meldung\t[Anzeige.Existiert];[Anzeige.Breite]|IN\n",
      "-1;50,00625"},
+    {"AktivesFenster moves and renames the runtime's own active window",
+     "Fenster\t|G'A' W'50' H'30'\nAktivesFenster\tX'10' Y'20' W'60'\nAktivesFenster\tN'Neuer Titel'\n"
+     "Meldung\t[Anzeige.X];[Anzeige.Y];[Anzeige.Breite];[Anzeige.TITEL]|IN\n",
+     "10,05;20,11;60,06042;Neuer Titel"},
+    {"window targets: state, size limits, title, position",
+     "Fenster\t|G'A' W'50' H'30'\nVariable\tAnzeige.STATUS=2\nVariable\ta=[Anzeige.STATUS]\n"
+     "Variable\tAnzeige.STATUS=0\nVariable\tAnzeige.MINDESTBREITE=20\nVariable\tAnzeige.X=30\n"
+     "Variable\tAnzeige.TITEL=Gesetzt\n"
+     "Meldung\t[a];[Anzeige.STATUS];[Anzeige.MINDESTBREITE];[Anzeige.X];[Anzeige.TITEL]|IN\n",
+     "2;0;20;29,9;Gesetzt"},
     {"text width in the window font",
      "Fenster\t|G'A'\nWenn\t[Anzeige.TEXTBREITE WWWW]>[Anzeige.TEXTBREITE ii]\n"
      "Meldung\tbreiter|IN\nEndeWenn\n",

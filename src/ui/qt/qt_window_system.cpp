@@ -27,6 +27,7 @@
 #include "ui/qt/qt_text.h"
 #include "ui/qt/text_field.h"
 #include "ui/units.h"
+#include "ui/window_core.h"
 
 namespace orbek {
 
@@ -79,6 +80,10 @@ std::int32_t numberFromColor(QColor c) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(c.red()) |
                                      (static_cast<std::uint32_t>(c.green()) << 8) |
                                      (static_cast<std::uint32_t>(c.blue()) << 16));
+}
+
+QtWindowSystem* qtWindowSystem(Runtime& rt) {
+    return dynamic_cast<QtWindowSystem*>(windowSystem(rt));
 }
 
 QtWindowSystem::QtWindowSystem() {

@@ -18,6 +18,7 @@ namespace orbek {
 
 class DisplayWindow;
 class DrawingLayer;
+class Runtime;
 
 // One element as the window system keeps it.
 struct ElementRecord {
@@ -169,6 +170,10 @@ private:
     QPoint pointer_{-1, -1};
     bool keptPointer_ = false;
 };
+
+// The runtime's window system as the Qt side sees it (made on first use); null when there is
+// none or it is not the Qt one.
+QtWindowSystem* qtWindowSystem(Runtime& rt);
 
 // Properties of windows and elements by their classic names (qt_properties.cpp).
 bool setWindowProperty(QtWindowSystem& ws, DisplayWindow& w, std::string_view name,

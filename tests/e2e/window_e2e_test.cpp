@@ -159,6 +159,11 @@ const ValueCase kValueCases[] = {
      "Variable\tAnzeige.TITEL=Gesetzt\n"
      "Meldung\t[a];[Anzeige.STATUS];[Anzeige.MINDESTBREITE];[Anzeige.X];[Anzeige.TITEL]|IN\n",
      "2;0;20;29,9;Gesetzt"},
+    {"a vertical gradient from the background to the foreground colour",
+     "Fenster\t|G'A' W'40' H'30' B'$255' R'$16711680' V\n"
+     "Meldung\t[Anzeige.Farbe 5;0];[Anzeige.Farbe 5;29,7];[Anzeige.SCHRIFTFARBE]|IN\n",
+     // 113 rows: row 0 is last painted by step 2 (255 - 2 x 255 / 128 = 251 red, 4 blue)
+     "262395;16711680;16711680"},
     {"text width in the window font",
      "Fenster\t|G'A'\nWenn\t[Anzeige.TEXTBREITE WWWW]>[Anzeige.TEXTBREITE ii]\n"
      "Meldung\tbreiter|IN\nEndeWenn\n",
@@ -266,6 +271,20 @@ TEST(WindowE2E, ImageGivenOnlyAHeightKeepsThePictureProportions) {
     RunResult r = runOrbek(dir, "s");
     ASSERT_FALSE(r.dialogs.empty()) << r.log;
     EXPECT_EQ(textOf(r.dialogs.back()), "40;2") << r.log;
+}
+
+TEST(WindowE2E, BackgroundPictureTiledWithK) {
+    TempDir dir;
+    writeWideBitmap(dir.file("breit.bmp"));
+    writeScript(dir.file("s.ob3"),
+                "^Bild\nFenster\t|G'A' W'40' H'30' B'15' P'breit.bmp'\n"
+                "Variable\ta=[Anzeige.Farbe 0;0][Anzeige.Farbe 0,53;1,33]\n"
+                "Fenster\t|G'A' W'40' H'30' P'breit.bmp' K\n"
+                "Meldung\t[a];[Anzeige.Farbe 0,53;1,33];[Anzeige.Farbe 0,8;1,33]|IN\n");
+    RunResult r = runOrbek(dir, "s");
+    ASSERT_FALSE(r.dialogs.empty()) << r.log;
+    // Without K the picture sits at the top left only; with K it repeats (red, blue, red …).
+    EXPECT_EQ(textOf(r.dialogs.back()), "25516777215;255;16711680") << r.log;
 }
 
 }  // namespace

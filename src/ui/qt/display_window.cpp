@@ -2,6 +2,7 @@
 #include "ui/qt/display_window.h"
 
 #include <QCloseEvent>
+#include <cmath>
 #include <QMouseEvent>
 #include <QWindow>
 #include <QPainter>
@@ -46,19 +47,26 @@ bool DisplayWindow::setPicture(const std::string& file) {
 }
 
 void DisplayWindow::paintGradient(bool horizontal) {
-    // 128 bands from the back colour to the fore colour.
+    // 128 steps from the back colour to the fore colour. Step k (1 … 128) has the colour
+    // back + k × (fore − back) / 128 and fills the band from (k − 1) × size / 128 − 1 to
+    // k × size / 128; a later band paints over the pixel it shares with the one before.
     constexpr int kSteps = 128;
     QImage& img = layer_.image();
     QPainter p(&img);
-    const int total = horizontal ? img.width() : img.height();
-    for (int i = 0; i < kSteps; ++i) {
-        const double t = static_cast<double>(i) / (kSteps - 1);
-        const QColor c(static_cast<int>(back_.red() + (fore_.red() - back_.red()) * t),
-                       static_cast<int>(back_.green() + (fore_.green() - back_.green()) * t),
-                       static_cast<int>(back_.blue() + (fore_.blue() - back_.blue()) * t));
-        const int from = total * i / kSteps, to = total * (i + 1) / kSteps;
+    const int size = horizontal ? img.width() : img.height();
+    const auto mix = [](int a, int b, int k) {
+        return static_cast<int>(std::lround(a + static_cast<double>(k) * (b - a) / kSteps));
+    };
+    for (int k = 1; k <= kSteps; ++k) {
+        const QColor c(mix(back_.red(), fore_.red(), k), mix(back_.green(), fore_.green(), k),
+                       mix(back_.blue(), fore_.blue(), k));
+        const int from =
+            k == 1 ? 0 : static_cast<int>(std::lround(static_cast<double>(k - 1) * size / kSteps)) - 1;
+        const int to = static_cast<int>(std::lround(static_cast<double>(k) * size / kSteps));
+        if (to <= from) continue;
         if (horizontal) p.fillRect(from, 0, to - from, img.height(), c);
         else p.fillRect(0, from, img.width(), to - from, c);
+        if (back_ == fore_) break;  // equal colours: one step
     }
     update();
 }

@@ -37,9 +37,9 @@ int createDisplayWindow(Runtime& rt, WindowSystem& ws, std::string_view name) {
     if (WindowFields* f = ws.fields(w)) f->isClosing = false;
     // A new window forgets the last rubber-band selection.
     static constexpr Cp1252Literal kHeight{"Anzeige.Auswahl_Höhe"};
-    for (std::string_view v : {std::string_view("Anzeige.Auswahl_X"),
-                               std::string_view("Anzeige.Auswahl_Y"),
-                               std::string_view("Anzeige.Auswahl_Breite"), kHeight.view()})
+    for (std::string_view v :
+         {std::string_view("Anzeige.Auswahl_X"), std::string_view("Anzeige.Auswahl_Y"),
+          std::string_view("Anzeige.Auswahl_Breite"), kHeight.view()})
         SetVar(rt, v, "", true);
     return w;
 }
@@ -101,25 +101,44 @@ constexpr std::int32_t kPalette[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0
 // values of the standard desktop scheme.
 std::int32_t systemColor(int index) {
     switch (index) {
-        case 0: return 0xC8D0D4;   // scroll bar
-        case 1: return 0xA56E3A;   // desktop
-        case 2: return 0x6A240A;   // active caption
-        case 3: return 0x808080;   // inactive caption
-        case 4: return 0xC8D0D4;   // menu
-        case 5: return 0xFFFFFF;   // window
-        case 6: return 0x000000;   // window frame
-        case 7: return 0x000000;   // menu text
-        case 8: return 0x000000;   // window text
-        case 9: return 0xFFFFFF;   // caption text
-        case 13: return 0x6A240A;  // highlight
-        case 14: return 0xFFFFFF;  // highlight text
-        case 15: return 0xC8D0D4;  // button face
-        case 16: return 0x808080;  // button shadow
-        case 17: return 0x808080;  // grey text
-        case 18: return 0x000000;  // button text
-        case 20: return 0xFFFFFF;  // button highlight
-        case 24: return 0xE1FFFF;  // tool tip background
-        default: return 0xC8D0D4;
+        case 0:
+            return 0xC8D0D4;  // scroll bar
+        case 1:
+            return 0xA56E3A;  // desktop
+        case 2:
+            return 0x6A240A;  // active caption
+        case 3:
+            return 0x808080;  // inactive caption
+        case 4:
+            return 0xC8D0D4;  // menu
+        case 5:
+            return 0xFFFFFF;  // window
+        case 6:
+            return 0x000000;  // window frame
+        case 7:
+            return 0x000000;  // menu text
+        case 8:
+            return 0x000000;  // window text
+        case 9:
+            return 0xFFFFFF;  // caption text
+        case 13:
+            return 0x6A240A;  // highlight
+        case 14:
+            return 0xFFFFFF;  // highlight text
+        case 15:
+            return 0xC8D0D4;  // button face
+        case 16:
+            return 0x808080;  // button shadow
+        case 17:
+            return 0x808080;  // grey text
+        case 18:
+            return 0x000000;  // button text
+        case 20:
+            return 0xFFFFFF;  // button highlight
+        case 24:
+            return 0xE1FFFF;  // tool tip background
+        default:
+            return 0xC8D0D4;
     }
 }
 

@@ -2,13 +2,13 @@
 #include "ui/qt/display_window.h"
 
 #include <QCloseEvent>
-#include <cmath>
 #include <QMouseEvent>
-#include <QWindow>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QWindow>
+#include <cmath>
 
 #include "ui/qt/qt_window_system.h"
 
@@ -61,11 +61,14 @@ void DisplayWindow::paintGradient(bool horizontal) {
         const QColor c(mix(back_.red(), fore_.red(), k), mix(back_.green(), fore_.green(), k),
                        mix(back_.blue(), fore_.blue(), k));
         const int from =
-            k == 1 ? 0 : static_cast<int>(std::lround(static_cast<double>(k - 1) * size / kSteps)) - 1;
+            k == 1 ? 0
+                   : static_cast<int>(std::lround(static_cast<double>(k - 1) * size / kSteps)) - 1;
         const int to = static_cast<int>(std::lround(static_cast<double>(k) * size / kSteps));
         if (to <= from) continue;
-        if (horizontal) p.fillRect(from, 0, to - from, img.height(), c);
-        else p.fillRect(0, from, img.width(), to - from, c);
+        if (horizontal)
+            p.fillRect(from, 0, to - from, img.height(), c);
+        else
+            p.fillRect(0, from, img.width(), to - from, c);
         if (back_ == fore_) break;  // equal colours: one step
     }
     update();
@@ -80,13 +83,11 @@ void DisplayWindow::tilePicture() {
     update();
 }
 
-bool DisplayWindow::shapeFromPicture(bool keyColoured, std::int32_t key, double tppX,
-                                     double tppY) {
+bool DisplayWindow::shapeFromPicture(bool keyColoured, std::int32_t key, double tppX, double tppY) {
     if (picture_.isNull()) return false;
     const QImage pic = picture_.convertToFormat(QImage::Format_RGB32);
     const QRgb keyRgb =
-        key == -1 ? pic.pixel(0, 0)
-                  : qRgb(key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF);
+        key == -1 ? pic.pixel(0, 0) : qRgb(key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF);
     QRegion region;
     for (int y = 0; y < pic.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(pic.constScanLine(y));

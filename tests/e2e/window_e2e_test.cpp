@@ -164,6 +164,11 @@ const ValueCase kValueCases[] = {
      "Meldung\t[Anzeige.Farbe 5;0];[Anzeige.Farbe 5;29,7];[Anzeige.SCHRIFTFARBE]|IN\n",
      // 113 rows: row 0 is last painted by step 2 (255 - 2 x 255 / 128 = 251 red, 4 blue)
      "262395;16711680;16711680"},
+    {"G focuses an existing element; with a new id the command goes on and makes a button",
+     "Fenster\t|G'A' W'60' H'40'\nElement\ta|T I'Eins' X'5' Y'5' W'30' H'6'\n"
+     "Element\tb|T I'Zwei' X'5' Y'15' W'30' H'6'\nElement\t|I'Zwei' G\nElement\t|I'Nie' G\n"
+     "Meldung\t[Anzeige.AKTIVESELEMENT];<[Anzeige.Element(Nie)]>|IN\n",
+     "Zwei;<0>"},
     {"text width in the window font",
      "Fenster\t|G'A'\nWenn\t[Anzeige.TEXTBREITE WWWW]>[Anzeige.TEXTBREITE ii]\n"
      "Meldung\tbreiter|IN\nEndeWenn\n",

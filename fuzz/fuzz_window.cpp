@@ -52,8 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     orbek::ScriptLine read;
     read.Code = orbek::cmd::Variable;
-    read.Parameter = "x=[Anzeige.Breite];[Anzeige.Element(2)];[Anzeige.Element(2).Kollision];"
-                     "[Anzeige.ElementeAnPosition 1;1];[Anzeige.ID];[Anzeige.Farbe 1;1]";
+    read.Parameter =
+        "x=[Anzeige.Breite];[Anzeige.Element(2)];[Anzeige.Element(2).Kollision];"
+        "[Anzeige.ElementeAnPosition 1;1];[Anzeige.ID];[Anzeige.Farbe 1;1]";
     rt.program.lines.push_back(std::move(read));
     rt.header.Title = "Fuzz";
     orbek::RunScript(rt, 0, orbek::runmode::Main);

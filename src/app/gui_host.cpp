@@ -16,10 +16,22 @@ namespace orbek {
 bool programNeedsWidgets(const ScriptProgram& program) {
     for (const ScriptLine& line : program.lines) {
         switch (line.Code) {
-            case cmd::Video: case cmd::ActiveX: case cmd::Grafik: case cmd::AktivesFenster:
-            case cmd::Drucken: case cmd::Mauszeiger: case cmd::Element: case cmd::Fenster:
-            case cmd::Ausgabe: case cmd::Status: case cmd::Menue: case cmd::Druckbild:
-            case cmd::Liste: case cmd::Funktion: case cmd::PopupMenue: case cmd::TrayIcon:
+            case cmd::Video:
+            case cmd::ActiveX:
+            case cmd::Grafik:
+            case cmd::AktivesFenster:
+            case cmd::Drucken:
+            case cmd::Mauszeiger:
+            case cmd::Element:
+            case cmd::Fenster:
+            case cmd::Ausgabe:
+            case cmd::Status:
+            case cmd::Menue:
+            case cmd::Druckbild:
+            case cmd::Liste:
+            case cmd::Funktion:
+            case cmd::PopupMenue:
+            case cmd::TrayIcon:
             case cmd::Tasten:
                 return true;
             default:
@@ -54,9 +66,10 @@ std::string writeOffscreenConfig(const ScreenSize& s) {
     char path[] = "/tmp/orbek-screen-XXXXXX";
     const int fd = ::mkstemp(path);
     if (fd < 0) return {};
-    const std::string json = "{\"screens\":[{\"name\":\"orbek\",\"x\":0,\"y\":0,\"width\":" +
-                             std::to_string(s.width) + ",\"height\":" + std::to_string(s.height) +
-                             ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}";
+    const std::string json =
+        "{\"screens\":[{\"name\":\"orbek\",\"x\":0,\"y\":0,\"width\":" + std::to_string(s.width) +
+        ",\"height\":" + std::to_string(s.height) +
+        ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}";
     const bool ok = ::write(fd, json.data(), json.size()) == static_cast<ssize_t>(json.size());
     ::close(fd);
     if (!ok) {
@@ -68,8 +81,8 @@ std::string writeOffscreenConfig(const ScreenSize& s) {
 
 }  // namespace
 
-void makeApplication(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv,
-                     bool widgets, bool offscreen) {
+void makeApplication(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv, bool widgets,
+                     bool offscreen) {
     if (app) return;
     if (!widgets) {
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -78,7 +91,8 @@ void makeApplication(std::unique_ptr<QCoreApplication>& app, int& argc, char** a
     std::string config;
     if (offscreen) {
         config = writeOffscreenConfig(headlessScreen(std::getenv("ORBEK_SCREEN")));
-        const std::string platform = config.empty() ? "offscreen" : "offscreen:configfile=" + config;
+        const std::string platform =
+            config.empty() ? "offscreen" : "offscreen:configfile=" + config;
         ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     }
     app = std::make_unique<QApplication>(argc, argv);

@@ -24,7 +24,7 @@ ScreenSize headlessScreen(const char* setting);
 
 // Makes the application once: a QApplication when `widgets`, else a QCoreApplication. With
 // `offscreen` the widget application runs on the offscreen platform with the headless screen.
-void makeApplication(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv,
-                     bool widgets, bool offscreen);
+void makeApplication(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv, bool widgets,
+                     bool offscreen);
 
 }  // namespace orbek

@@ -65,8 +65,12 @@ void aktivesFenster(Runtime& rt, std::string& parameter) {
                 w = windowByTitle(*ws, value);
                 if (!w) return;
                 break;
-            case 'A': front = true; break;
-            case 'Z': centre = true; break;
+            case 'A':
+                front = true;
+                break;
+            case 'Z':
+                centre = true;
+                break;
             case 'C':
                 if (w) ws->close(w, closeby::User);
                 return;
@@ -85,7 +89,8 @@ void aktivesFenster(Runtime& rt, std::string& parameter) {
             case 'P':
                 if (w) ws->setOpacity(w, alphaForTransparency(Rechne(rt, value)));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (!w || !ws->windowExists(w)) return;

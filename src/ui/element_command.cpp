@@ -21,13 +21,13 @@ namespace {
 
 // Events stay blocked while the command builds or changes elements.
 class EventBlock {
-public:
+  public:
     explicit EventBlock(Runtime& rt) : rt_(rt), was_(rt.EventsBlocked) { rt.EventsBlocked = true; }
     ~EventBlock() { rt_.EventsBlocked = was_; }
     EventBlock(const EventBlock&) = delete;
     EventBlock& operator=(const EventBlock&) = delete;
 
-private:
+  private:
     Runtime& rt_;
     bool was_;
 };
@@ -111,12 +111,15 @@ void SetToContainer(Runtime& rt, int e, std::string_view target) {
     const std::size_t dot = target.find('.');
     if (dot == std::string_view::npos) {
         const int w = currentWindow(rt);
-        if (w && ws->windowOf(e) != w) ws->moveToWindow(e, w);
-        else ws->setContainer(e, 0);
+        if (w && ws->windowOf(e) != w)
+            ws->moveToWindow(e, w);
+        else
+            ws->setContainer(e, 0);
         return;
     }
     const int w = currentWindow(rt);
-    const int box = findElementOfKind(*ws, w, ElementKind::Picture, trimView(target.substr(dot + 1)));
+    const int box =
+        findElementOfKind(*ws, w, ElementKind::Picture, trimView(target.substr(dot + 1)));
     if (!box || box == e) return;
     if (ws->windowOf(e) != w) ws->moveToWindow(e, w);
     ws->setContainer(e, box);
@@ -179,8 +182,7 @@ void element(Runtime& rt, std::string& parameter) {
             case 'H': {
                 const bool x = letter == 'W';
                 double v = finiteOr(Rechne(rt, value), 0);
-                if (v < 0)
-                    v += x ? innerWidthMm(*ws, w) - req.x : innerHeightMm(*ws, w) - req.y;
+                if (v < 0) v += x ? innerWidthMm(*ws, w) - req.x : innerHeightMm(*ws, w) - req.y;
                 (x ? req.w : req.h) = v;
                 (x ? req.haveW : req.haveH) = true;
                 break;
@@ -197,26 +199,64 @@ void element(Runtime& rt, std::string& parameter) {
                     }
                 }
                 break;
-            case 'A': req.disabled = true; break;
-            case 'U': req.invisible = true; break;
-            case 'D': req.isDefault = true; break;
+            case 'A':
+                req.disabled = true;
+                break;
+            case 'U':
+                req.invisible = true;
+                break;
+            case 'D':
+                req.isDefault = true;
+                break;
             case 'C':
-            case 'O': req.cancel = true; break;
-            case 'V': req.checked = true; break;
-            case 'M': req.multiLine = true; break;
-            case 'S': req.scrollBar = true; break;
-            case 'N': req.selectAll = true; break;
-            case 'R': req.digitsOnly = true; break;
-            case 'J': req.border = true; break;
-            case 'Z': req.centre = true; break;
-            case 'L': req.kindL = true; break;
-            case 'T': req.kindT = true; break;
-            case 'B': req.kindB = true; break;
-            case 'P': req.kindP = true; break;
-            case '1': req.kind1 = true; break;
-            case '2': req.kind2 = true; break;
-            case '9': req.kind9 = true; break;
-            case 'K': req.kindK = true; break;
+            case 'O':
+                req.cancel = true;
+                break;
+            case 'V':
+                req.checked = true;
+                break;
+            case 'M':
+                req.multiLine = true;
+                break;
+            case 'S':
+                req.scrollBar = true;
+                break;
+            case 'N':
+                req.selectAll = true;
+                break;
+            case 'R':
+                req.digitsOnly = true;
+                break;
+            case 'J':
+                req.border = true;
+                break;
+            case 'Z':
+                req.centre = true;
+                break;
+            case 'L':
+                req.kindL = true;
+                break;
+            case 'T':
+                req.kindT = true;
+                break;
+            case 'B':
+                req.kindB = true;
+                break;
+            case 'P':
+                req.kindP = true;
+                break;
+            case '1':
+                req.kind1 = true;
+                break;
+            case '2':
+                req.kind2 = true;
+                break;
+            case '9':
+                req.kind9 = true;
+                break;
+            case 'K':
+                req.kindK = true;
+                break;
             case '?':
                 req.haveToolTip = true;
                 req.toolTip = value;
@@ -225,11 +265,24 @@ void element(Runtime& rt, std::string& parameter) {
                 req.color = GetColor(rt, value);
                 req.haveColor = true;
                 break;
-            case 'E': req.maxLength = std::max(0, static_cast<int>(std::clamp(finiteOr(Rechne(rt, value), 0), 0.0, 2147483647.0))); break;
-            case 'Q': req.alignment = static_cast<int>(std::clamp(finiteOr(Rechne(rt, value), 0), 0.0, 2.0)); break;
-            case '3': req.minimum = finiteOr(Rechne(rt, value), -100000); break;
-            case '4': req.maximum = finiteOr(Rechne(rt, value), 100000); break;
-            case '8': req.largeChange = finiteOr(Rechne(rt, value), 1); break;
+            case 'E':
+                req.maxLength =
+                    std::max(0, static_cast<int>(
+                                    std::clamp(finiteOr(Rechne(rt, value), 0), 0.0, 2147483647.0)));
+                break;
+            case 'Q':
+                req.alignment =
+                    static_cast<int>(std::clamp(finiteOr(Rechne(rt, value), 0), 0.0, 2.0));
+                break;
+            case '3':
+                req.minimum = finiteOr(Rechne(rt, value), -100000);
+                break;
+            case '4':
+                req.maximum = finiteOr(Rechne(rt, value), 100000);
+                break;
+            case '8':
+                req.largeChange = finiteOr(Rechne(rt, value), 1);
+                break;
             case '5':
                 req.havePicture = true;
                 req.buttonPicture = value;
@@ -238,8 +291,11 @@ void element(Runtime& rt, std::string& parameter) {
                 req.havePropertyList = true;
                 req.propertyList = value;
                 break;
-            case '6': req.remove = true; break;
-            default: break;  // any other letter is ignored
+            case '6':
+                req.remove = true;
+                break;
+            default:
+                break;  // any other letter is ignored
         }
     }
     if (!ws->windowExists(w)) return;
@@ -254,13 +310,20 @@ void element(Runtime& rt, std::string& parameter) {
         e = ws->createElement(w, kind);
         if (!e) return;
         ws->setProperty(e, "Visible", PropertyValue::num(0));
-        if (kind == ElementKind::VScroll || kind == ElementKind::HScroll) setNum(*ws, e, "Max", 100);
+        if (kind == ElementKind::VScroll || kind == ElementKind::HScroll)
+            setNum(*ws, e, "Max", 100);
         if (kind == ElementKind::Text) {
             if (const int prev = previousTextField(*ws, w, e)) {
                 const MmRect p = ws->elementRect(prev);
-                if (!req.haveX) { req.x = p.x; req.haveX = true; }
+                if (!req.haveX) {
+                    req.x = p.x;
+                    req.haveX = true;
+                }
                 if (!req.haveW && req.w == 0) req.w = p.w;
-                if (!req.haveY) { req.y = p.y; req.haveY = true; }
+                if (!req.haveY) {
+                    req.y = p.y;
+                    req.haveY = true;
+                }
             }
         }
     }
@@ -339,7 +402,8 @@ void element(Runtime& rt, std::string& parameter) {
             break;
         }
         case ElementKind::List:
-        case ElementKind::Combo: break;
+        case ElementKind::Combo:
+            break;
     }
 
     // Finishing: the id and marks, the size, the place.
@@ -357,8 +421,14 @@ void element(Runtime& rt, std::string& parameter) {
     if (req.h != 0) r.h = req.h;
     if (req.w != 0 || req.h != 0) setNum(*ws, e, "AutoSize", 0);
     if (req.centre) {
-        if (!req.haveX) { req.x = (innerWidthMm(*ws, w) - r.w) / 2; req.haveX = true; }
-        if (!req.haveY) { req.y = (innerHeightMm(*ws, w) - r.h) / 2; req.haveY = true; }
+        if (!req.haveX) {
+            req.x = (innerWidthMm(*ws, w) - r.w) / 2;
+            req.haveX = true;
+        }
+        if (!req.haveY) {
+            req.y = (innerHeightMm(*ws, w) - r.h) / 2;
+            req.haveY = true;
+        }
     }
     if (req.haveX) r.x = req.x;
     if (req.haveY) r.y = req.y;

@@ -153,8 +153,9 @@ void setPropertyByName(Runtime& rt, int obj, std::string_view name, std::string_
     } else if (n.rfind("METHODE.", 0) == 0) {
         ws->callMethod(obj, std::string_view(n).substr(8), value);
     } else {
-        const PropertyName p = window ? translateWindowProperty(n, false)
-                                      : translateElementProperty(n, ws->kind(obj) == ElementKind::Text);
+        const PropertyName p =
+            window ? translateWindowProperty(n, false)
+                   : translateElementProperty(n, ws->kind(obj) == ElementKind::Text);
         PropertyName q = p;
         q.length = q.length && window;
         // The setter takes numbers through Rechne and texts as they are; a word that is not in
@@ -185,8 +186,9 @@ void applyPropertyList(Runtime& rt, int obj, std::string_view list) {
         const std::string key = upper(trimView(std::string_view(entry).substr(0, eq)));
         const std::string value = entry.substr(eq + 1);
         if (!ws->windowExists(obj) && !ws->elementExists(obj)) return;
-        const PropertyName p = window ? translateWindowProperty(key, false)
-                                      : translateElementProperty(key, ws->kind(obj) == ElementKind::Text);
+        const PropertyName p =
+            window ? translateWindowProperty(key, false)
+                   : translateElementProperty(key, ws->kind(obj) == ElementKind::Text);
         if (!knownPropertyKeyword(key) && !p.numeric) {
             // Special names of the setter (METHODE.…, ZPOSITION …) and plain property words.
             setPropertyByName(rt, obj, key, value);
@@ -201,13 +203,17 @@ std::optional<std::string> readPropertyByName(Runtime& rt, int obj, std::string_
     WindowSystem* ws = rt.windows;
     if (!ws) return std::nullopt;
     const bool window = isWindow(rt, obj);
-    const PropertyName p = window ? translateWindowProperty(key, false)
-                                  : translateElementProperty(key, ws->kind(obj) == ElementKind::Text);
+    const PropertyName p = window
+                               ? translateWindowProperty(key, false)
+                               : translateElementProperty(key, ws->kind(obj) == ElementKind::Text);
     const auto v = ws->property(obj, p.platform);
     if (!v) return std::nullopt;
     if (!v->numeric) return v->text;
     if (p.length && window) return formatRounded(twipsToMm(v->number), 2);
-    // The classic geometry and font properties are single precision.
+    // Whole numbers (colours, flags, counts) as they are; the classic geometry and font
+    // properties with a fraction are single precision.
+    if (v->number == std::nearbyint(v->number) && std::fabs(v->number) < 1e15)
+        return formatNumber(v->number);
     return formatSingle(static_cast<float>(v->number));
 }
 

@@ -16,7 +16,7 @@ struct PropertyName {
     std::string keyword;   // upper case, cp1252
     std::string platform;  // the classic property name (Caption, Left …)
     bool numeric = false;
-    bool length = false;   // millimetres in the script, twips in the property
+    bool length = false;  // millimetres in the script, twips in the property
 };
 
 // The window table: keyword → property. For BREITE and HÖHE `forElement` picks the element's

@@ -106,9 +106,15 @@ void fenster(Runtime& rt, std::string& parameter) {
                 ws->close(w, closeby::Script);
                 resetCurrentWindow(rt);
                 return;
-            case '1': req.invisible = true; break;
-            case 'L': ws->clearDrawing(w); break;
-            case '2': f->moveDirect = true; break;
+            case '1':
+                req.invisible = true;
+                break;
+            case 'L':
+                ws->clearDrawing(w);
+                break;
+            case '2':
+                f->moveDirect = true;
+                break;
             case 'M':
                 ws->setWindowState(w, wstate::Maximised);
                 req.requestedState = wstate::Maximised;
@@ -117,22 +123,33 @@ void fenster(Runtime& rt, std::string& parameter) {
                 ws->setWindowState(w, wstate::Minimised);
                 req.requestedState = wstate::Minimised;
                 break;
-            case 'A': style |= wstyle::MaxBox; break;
-            case 'N': style |= wstyle::MinBox; break;
-            case 'S': style |= wstyle::Sizing; break;
+            case 'A':
+                style |= wstyle::MaxBox;
+                break;
+            case 'N':
+                style |= wstyle::MinBox;
+                break;
+            case 'S':
+                style |= wstyle::Sizing;
+                break;
             case 'F':
                 if (trimView(value).empty() || Rechne(rt, value) == 0) {
-                    if (style & wstyle::TitleBar) style = (style & ~wstyle::TitleBar) | wstyle::Border;
+                    if (style & wstyle::TitleBar)
+                        style = (style & ~wstyle::TitleBar) | wstyle::Border;
                 } else {
                     style &= ~(wstyle::TitleBar | wstyle::Border);
                 }
                 break;
-            case '9': style &= ~(wstyle::TitleBar | wstyle::Border); break;
+            case '9':
+                style &= ~(wstyle::TitleBar | wstyle::Border);
+                break;
             case '#':
                 f->style &= ~wstyle::SysMenu;
                 ws->applyStyle(w, f->style);
                 break;
-            case '8': negativeAsGiven = true; break;
+            case '8':
+                negativeAsGiven = true;
+                break;
             case 'X':
             case 'Y': {
                 const bool x = letter == 'X';
@@ -167,7 +184,9 @@ void fenster(Runtime& rt, std::string& parameter) {
                     if (heightGiven) height += fr.h;
                 }
                 break;
-            case 'T': ws->setTopmost(w, true); break;
+            case 'T':
+                ws->setTopmost(w, true);
+                break;
             case 'Z':
                 left = (sw - width) / 2;
                 top = (sh - height) / 2;
@@ -186,28 +205,49 @@ void fenster(Runtime& rt, std::string& parameter) {
                 ws->setProperty(w, "Picture", PropertyValue::str(file));
                 break;
             }
-            case 'V': req.gradient = true; break;
+            case 'V':
+                req.gradient = true;
+                break;
             case 'O':
                 if (req.gradient) req.horizontal = true;
                 break;
-            case 'K': req.tile = true; break;
-            case 'C': req.focus = true; break;
-            case 'Q': req.modal = true; break;
+            case 'K':
+                req.tile = true;
+                break;
+            case 'C':
+                req.focus = true;
+                break;
+            case 'Q':
+                req.modal = true;
+                break;
             case 'I':
                 req.haveIcon = true;
-                if (trimView(value) == "-") req.icon = "-";
-                else if (endsWithNoCase(trimView(value), ".ICO")) req.icon = FindFile(rt, value);
+                if (trimView(value) == "-")
+                    req.icon = "-";
+                else if (endsWithNoCase(trimView(value), ".ICO"))
+                    req.icon = FindFile(rt, value);
                 break;
-            case '4': req.attachTo = std::string(trimView(value)); break;
-            case '5': ws->setOpacity(w, alphaForTransparency(Rechne(rt, value))); break;
-            case '6': ws->setTaskbarButton(w, false); break;
-            case '7': req.embed = true; break;
+            case '4':
+                req.attachTo = std::string(trimView(value));
+                break;
+            case '5':
+                ws->setOpacity(w, alphaForTransparency(Rechne(rt, value)));
+                break;
+            case '6':
+                ws->setTaskbarButton(w, false);
+                break;
+            case '7':
+                req.embed = true;
+                break;
             case '+':
                 req.havePropertyList = true;
                 req.propertyList = value;
                 break;
-            case '0': req.shape = shapeValue(value); break;
-            default: break;  // any other letter is ignored
+            case '0':
+                req.shape = shapeValue(value);
+                break;
+            default:
+                break;  // any other letter is ignored
         }
     }
     if (!ws->windowExists(w)) return;
@@ -219,8 +259,8 @@ void fenster(Runtime& rt, std::string& parameter) {
     if (ws->windowState(w) == wstate::Normal) {
         if (width < 0) width = sw + width - left;
         if (height < 0) height = sh + height - top;
-        ws->setOuterRect(w, {roundPixels(left), roundPixels(top),
-                             std::max(roundPixels(width), 1), std::max(roundPixels(height), 1)});
+        ws->setOuterRect(w, {roundPixels(left), roundPixels(top), std::max(roundPixels(width), 1),
+                             std::max(roundPixels(height), 1)});
     }
     if (ws->windowState(w) != req.requestedState) ws->setWindowState(w, req.requestedState);
     if (req.havePropertyList) applyPropertyList(rt, w, req.propertyList);

@@ -37,9 +37,9 @@ int createDisplayWindow(Runtime& rt, WindowSystem& ws, std::string_view name) {
     if (WindowFields* f = ws.fields(w)) f->isClosing = false;
     // A new window forgets the last rubber-band selection.
     static constexpr Cp1252Literal kHeight{"Anzeige.Auswahl_Höhe"};
-    for (std::string_view v : {std::string_view("Anzeige.Auswahl_X"),
-                               std::string_view("Anzeige.Auswahl_Y"),
-                               std::string_view("Anzeige.Auswahl_Breite"), kHeight.view()})
+    for (std::string_view v :
+         {std::string_view("Anzeige.Auswahl_X"), std::string_view("Anzeige.Auswahl_Y"),
+          std::string_view("Anzeige.Auswahl_Breite"), kHeight.view()})
         SetVar(rt, v, "", true);
     return w;
 }

@@ -13,16 +13,16 @@ namespace orbek {
 
 // Kinds of element, in the order in which the value readers search them.
 enum class ElementKind : int {
-    Button,     // push button; a check-box button is a button with the check-box style
-    Option,     // option button
-    Text,       // text field
+    Button,  // push button; a check-box button is a button with the check-box style
+    Option,  // option button
+    Text,    // text field
     Label,
     VScroll,
     HScroll,
-    Picture,    // picture box, also a container for other elements
+    Picture,  // picture box, also a container for other elements
     Image,
-    List,       // list box (built by the lists layer)
-    Combo,      // combo box (built by the lists layer)
+    List,   // list box (built by the lists layer)
+    Combo,  // combo box (built by the lists layer)
 };
 
 // Frame style bits of a display window. Every `Fenster` command states the complete set.
@@ -49,14 +49,14 @@ inline constexpr int Program = 2;  // the program is ending
 
 // The plain fields of a display window that the handlers read and write directly.
 struct WindowFields {
-    std::string name;         // the window name (Tag); empty for the unnamed window
-    std::string isChild;      // name of the window this one is attached to
+    std::string name;     // the window name (Tag); empty for the unnamed window
+    std::string isChild;  // name of the window this one is attached to
     bool isClosing = false;
     bool moveDirect = false;  // a press on the background drags the window
     bool enableSelection = false;
-    double elliptic = 0;      // corner rounding in mm; non-zero: a rounded window
+    double elliptic = 0;  // corner rounding in mm; non-zero: a rounded window
     double minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0;  // mm, 0 = no limit
-    std::string buttonId;     // id of the element of the last event
+    std::string buttonId;            // id of the element of the last event
     std::string currentElementName;  // element last under the mouse or last used
     unsigned style = wstyle::TitleBar | wstyle::SysMenu;
     int hotkeyAtom = 0;
@@ -83,7 +83,7 @@ struct PropertyValue {
 
 // Observers of element creation and deletion (the events layer connects widget signals).
 class ElementObserver {
-public:
+  public:
     virtual ~ElementObserver() = default;
     virtual void elementCreated(int window, int element) = 0;
     virtual void elementDeleted(int window, int element) = 0;
@@ -93,7 +93,7 @@ public:
 // longer exists does nothing and answers the empty value, so a handler that holds a number
 // across an event routine (which may close the window) stays safe.
 class WindowSystem {
-public:
+  public:
     virtual ~WindowSystem() = default;
 
     // Screen -------------------------------------------------------------------------------
@@ -141,7 +141,7 @@ public:
 
     virtual void clearDrawing(int w) = 0;
     // Window services of the frame and shape.
-    virtual void setOpacity(int w, int alpha) = 0;   // 0…255; 255 is opaque
+    virtual void setOpacity(int w, int alpha) = 0;            // 0…255; 255 is opaque
     virtual void setColorKey(int w, std::int32_t color) = 0;  // -1: none
     virtual void setTaskbarButton(int w, bool on) = 0;
     virtual void setToolWindow(int w, bool on) = 0;

@@ -91,16 +91,26 @@ namespace {
 
 std::string className(WindowSystem& ws, int e) {
     switch (ws.kind(e)) {
-        case ElementKind::Button: return "CommandButton";
-        case ElementKind::Option: return "OptionButton";
-        case ElementKind::Text: return "TextBox";
-        case ElementKind::Label: return "Label";
-        case ElementKind::VScroll: return "VScrollBar";
-        case ElementKind::HScroll: return "HScrollBar";
-        case ElementKind::Picture: return "PictureBox";
-        case ElementKind::Image: return "Image";
-        case ElementKind::List: return "ListBox";
-        case ElementKind::Combo: return "ComboBox";
+        case ElementKind::Button:
+            return "CommandButton";
+        case ElementKind::Option:
+            return "OptionButton";
+        case ElementKind::Text:
+            return "TextBox";
+        case ElementKind::Label:
+            return "Label";
+        case ElementKind::VScroll:
+            return "VScrollBar";
+        case ElementKind::HScroll:
+            return "HScrollBar";
+        case ElementKind::Picture:
+            return "PictureBox";
+        case ElementKind::Image:
+            return "Image";
+        case ElementKind::List:
+            return "ListBox";
+        case ElementKind::Combo:
+            return "ComboBox";
     }
     return {};
 }
@@ -129,7 +139,8 @@ std::string defaultValue(WindowSystem& ws, int e) {
             const auto val = v("Value");
             return val ? formatNumber(val->number) : "0";
         }
-        default: return "0";
+        default:
+            return "0";
     }
 }
 
@@ -163,7 +174,8 @@ std::string readElementItem(Runtime& rt, WindowSystem& ws, int w, int e, const s
         if (mx < 0 || my < 0 || mx > r.w || my > r.h) return {};
         if (item == "MAUSX") return rounded(mx, 6);
         if (item == "MAUSY") return rounded(my, 6);
-        if (item == "MAUSXP") return std::to_string(roundPixels(mmToPixels(mx, ws.twipsPerPixelX())));
+        if (item == "MAUSXP")
+            return std::to_string(roundPixels(mmToPixels(mx, ws.twipsPerPixelX())));
         return std::to_string(roundPixels(mmToPixels(my, ws.twipsPerPixelY())));
     }
     if (k == ElementKind::Image) {
@@ -179,9 +191,9 @@ std::string readElementItem(Runtime& rt, WindowSystem& ws, int w, int e, const s
 }
 
 // Kinds in the order the value readers search them.
-constexpr ElementKind kReadOrder[] = {ElementKind::Button, ElementKind::Option, ElementKind::Text,
-                                      ElementKind::Label,  ElementKind::VScroll, ElementKind::HScroll,
-                                      ElementKind::Picture};
+constexpr ElementKind kReadOrder[] = {
+    ElementKind::Button,  ElementKind::Option,  ElementKind::Text,   ElementKind::Label,
+    ElementKind::VScroll, ElementKind::HScroll, ElementKind::Picture};
 
 int findForRead(WindowSystem& ws, int w, std::string_view name, bool withItem) {
     for (ElementKind k : kReadOrder)
@@ -197,8 +209,8 @@ std::string elementValue(Runtime& rt, WindowSystem& ws, int w, std::string_view 
     std::string name, item;
     if (r.size() > 8 && r[8] == '(') {
         const std::size_t close = r.find(')', 9);
-        name = std::string(r.substr(9, close == std::string_view::npos ? std::string_view::npos
-                                                                        : close - 9));
+        name = std::string(
+            r.substr(9, close == std::string_view::npos ? std::string_view::npos : close - 9));
         if (close != std::string_view::npos) {
             const std::size_t dot = r.find('.', close);
             if (dot != std::string_view::npos) item = std::string(r.substr(dot + 1));
@@ -215,8 +227,10 @@ std::string elementValue(Runtime& rt, WindowSystem& ws, int w, std::string_view 
     }
     name = std::string(trimView(name));
     const WindowFields* f = ws.fields(w);
-    if (name == "??") name = f ? f->currentElementName : std::string();
-    else if (name.empty()) return f ? f->currentElementName : std::string();
+    if (name == "??")
+        name = f ? f->currentElementName : std::string();
+    else if (name.empty())
+        return f ? f->currentElementName : std::string();
     const int e = findForRead(ws, w, name, !item.empty());
     if (!e) return {};
     return readElementItem(rt, ws, w, e, item);
@@ -227,7 +241,8 @@ bool isElementKey(std::string_view r) {
     return r.size() == 8 || static_cast<unsigned char>(r[8]) <= '.';
 }
 
-std::string windowItem(Runtime& rt, WindowSystem& ws, int w, std::string_view r, const Bracket& br) {
+std::string windowItem(Runtime& rt, WindowSystem& ws, int w, std::string_view r,
+                       const Bracket& br) {
     const WindowFields* f = ws.fields(w);
     if (!f) return {};
     if (r == ".TASTE") return rt.ui.lastKey;
@@ -297,7 +312,7 @@ std::string windowItem(Runtime& rt, WindowSystem& ws, int w, std::string_view r,
 
 // Restores the current window when a bracket named another one.
 class CurrentWindowGuard {
-public:
+  public:
     explicit CurrentWindowGuard(WindowSystem* ws) : ws_(ws), saved_(ws ? ws->currentWindow() : 0) {}
     ~CurrentWindowGuard() {
         if (ws_ && (saved_ == 0 || ws_->windowExists(saved_))) ws_->setCurrentWindow(saved_);
@@ -305,7 +320,7 @@ public:
     CurrentWindowGuard(const CurrentWindowGuard&) = delete;
     CurrentWindowGuard& operator=(const CurrentWindowGuard&) = delete;
 
-private:
+  private:
     WindowSystem* ws_;
     int saved_;
 };
@@ -331,9 +346,12 @@ std::string windowValue(Runtime& rt, const Bracket& br, bool& stop) {
         return windowItem(rt, *ws, ws->currentWindow(), r, br);
     }
     std::string_view r;
-    if (k.rfind("ANZEIGE.", 0) == 0) r = k.substr(7);
-    else if (!k.empty() && k.front() == '.') r = k;
-    else return {};
+    if (k.rfind("ANZEIGE.", 0) == 0)
+        r = k.substr(7);
+    else if (!k.empty() && k.front() == '.')
+        r = k;
+    else
+        return {};
     if (!ws || !ws->currentWindow()) return {};
     return windowItem(rt, *ws, ws->currentWindow(), r, br);
 }
@@ -356,11 +374,10 @@ void setElementTarget(Runtime& rt, WindowSystem& ws, int w, std::string_view r, 
     }
     id = std::string(trimView(id));
     if (id == "??") id = ws.fields(w) ? ws.fields(w)->buttonId : std::string();
-    static constexpr ElementKind kOrder[] = {ElementKind::Button, ElementKind::Option,
-                                             ElementKind::Text,   ElementKind::Label,
-                                             ElementKind::Image,  ElementKind::Combo,
-                                             ElementKind::List,   ElementKind::HScroll,
-                                             ElementKind::VScroll, ElementKind::Picture};
+    static constexpr ElementKind kOrder[] = {
+        ElementKind::Button,  ElementKind::Option, ElementKind::Text, ElementKind::Label,
+        ElementKind::Image,   ElementKind::Combo,  ElementKind::List, ElementKind::HScroll,
+        ElementKind::VScroll, ElementKind::Picture};
     int e = 0;
     for (ElementKind k : kOrder)
         if ((e = findElementOfKind(ws, w, k, id)) != 0) break;
@@ -376,7 +393,9 @@ void setElementTarget(Runtime& rt, WindowSystem& ws, int w, std::string_view r, 
         case ElementKind::Option:
             ws.setProperty(e, "Value", PropertyValue::num(Rechne(rt, t.value) != 0 ? -1 : 0));
             break;
-        case ElementKind::Text: ws.setProperty(e, "Text", PropertyValue::str(std::string(t.value))); break;
+        case ElementKind::Text:
+            ws.setProperty(e, "Text", PropertyValue::str(std::string(t.value)));
+            break;
         case ElementKind::Label:
             ws.setProperty(e, "Caption", PropertyValue::str(std::string(t.value)));
             break;
@@ -384,7 +403,8 @@ void setElementTarget(Runtime& rt, WindowSystem& ws, int w, std::string_view r, 
         case ElementKind::HScroll:
             ws.setProperty(e, "Value", PropertyValue::num(Rechne(rt, t.value)));
             break;
-        default: break;  // images and picture boxes need a key
+        default:
+            break;  // images and picture boxes need a key
     }
 }
 
@@ -408,8 +428,10 @@ bool setWindowItem(Runtime& rt, WindowSystem& ws, int w, std::string_view r, con
                r == kMaxHeight.view()) {
         double v = num();
         if (!std::isfinite(v) || v < 0) v = 0;
-        (r == ".MINDESTBREITE" ? f->minWidth : r == ".MAXIMALBREITE" ? f->maxWidth
-         : r == kMinHeight.view() ? f->minHeight : f->maxHeight) = v;
+        (r == ".MINDESTBREITE"    ? f->minWidth
+         : r == ".MAXIMALBREITE"  ? f->maxWidth
+         : r == kMinHeight.view() ? f->minHeight
+                                  : f->maxHeight) = v;
         ws.setProperty(w, "SizeLimits", PropertyValue::num(1));
     } else if (r == ".BLINKEN") {
         ws.flash(w, static_cast<int>(std::clamp(num(), -1.0, 1000.0)));
@@ -449,9 +471,12 @@ bool windowTarget(Runtime& rt, const Target& t) {
         return setWindowItem(rt, *ws, ws->currentWindow(), r, t);
     }
     std::string_view r;
-    if (k.rfind("ANZEIGE.", 0) == 0) r = k.substr(7);
-    else if (!k.empty() && k.front() == '.') r = k;
-    else return false;
+    if (k.rfind("ANZEIGE.", 0) == 0)
+        r = k.substr(7);
+    else if (!k.empty() && k.front() == '.')
+        r = k;
+    else
+        return false;
     if (r.find('.', 1) != std::string_view::npos && !isElementKey(r)) return false;
     if (!ws || !ws->currentWindow()) return false;
     return setWindowItem(rt, *ws, ws->currentWindow(), r, t);

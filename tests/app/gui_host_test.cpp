@@ -1,7 +1,8 @@
 // Choosing the Qt application: which programs need widgets, and the headless screen size.
+#include "app/gui_host.h"
+
 #include <gtest/gtest.h>
 
-#include "app/gui_host.h"
 #include "script/command_codes.h"
 
 namespace orbek {
@@ -33,9 +34,9 @@ TEST(GuiHostTest, HeadlessScreenSize) {
         const char* setting;
         int w, h;
     } cases[] = {
-        {nullptr, 1024, 768},   {"", 1024, 768},      {"1920x1080", 1920, 1080},
-        {"800X600", 800, 600},  {"1x1", 1024, 768},   {"99999x99999", 1024, 768},
-        {"abc", 1024, 768},     {"1280*1024", 1024, 768}, {"-800x600", 1024, 768},
+        {nullptr, 1024, 768},  {"", 1024, 768},          {"1920x1080", 1920, 1080},
+        {"800X600", 800, 600}, {"1x1", 1024, 768},       {"99999x99999", 1024, 768},
+        {"abc", 1024, 768},    {"1280*1024", 1024, 768}, {"-800x600", 1024, 768},
     };
     for (const auto& c : cases) {
         const ScreenSize s = headlessScreen(c.setting);

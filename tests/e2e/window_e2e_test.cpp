@@ -44,8 +44,7 @@ const ValueCase kValueCases[] = {
      // (1024 - 378) / 2 = 323 px; (768 - 189) / 2 = 289,5 px, on the pixel 290
      "85,46;76,73"},
     {"an unnamed window reads an empty id",
-     "Fenster\tOhne Namen|W'50' H'30'\nMeldung\t<[Anzeige.ID]>;[Anzeige.Existiert]|IN\n",
-     "<>;-1"},
+     "Fenster\tOhne Namen|W'50' H'30'\nMeldung\t<[Anzeige.ID]>;[Anzeige.Existiert]|IN\n", "<>;-1"},
     {"a missing window exists as 0 without an error",
      "Fenster\t|G'A'\nMeldung\t[Anzeige(Nichtda).Existiert]|IN\n", "0"},
     {"assigning through a named window makes it current; reading does not",
@@ -94,7 +93,8 @@ const ValueCase kValueCases[] = {
      "Element\t|L I'Nie' 6\nMeldung\t<[Anzeige.Element(A)]>|IN\n",
      "<>"},
     {"background colour read from the drawing layer",
-     "Fenster\t|G'A' W'50' H'30' B'12'\nMeldung\t[Anzeige.Farbe 5;5];[Anzeige.HINTERGRUNDFARBE]|IN\n",
+     "Fenster\t|G'A' W'50' H'30' B'12'\nMeldung\t[Anzeige.Farbe "
+     "5;5];[Anzeige.HINTERGRUNDFARBE]|IN\n",
      "255;255"},
     {"property list with + and EIGENSCHAFTEN",
      "Fenster\t|G'A' W'50' H'30' +'TITEL=Liste;SCHRIFTFETT=-1'\n"
@@ -112,8 +112,7 @@ const ValueCase kValueCases[] = {
      "Meldung\tlebt [Anzeige.Existiert]|IN\n",
      "lebt -1"},
     {"an id with character 255 is cut there",
-     "Fenster\t|G'A'\nElement\tx|T I'abÿZ'\nMeldung\t[Anzeige.Element(ab)]|IN\n",
-     "x"},
+     "Fenster\t|G'A'\nElement\tx|T I'abÿZ'\nMeldung\t[Anzeige.Element(ab)]|IN\n", "x"},
     {"every Fenster states the whole frame: a sizing frame goes again",
      "Fenster\t|G'A' A N S\nVariable\ta=[Anzeige.RANDART]\nFenster\t|G'A'\n"
      "Meldung\t[a];[Anzeige.RANDART]|IN\n",
@@ -149,6 +148,27 @@ const ValueCase kValueCases[] = {
      "Fenster\t|G'A' W'50' H'30' 5'100' 3'5' T\nFenster\t|G'A' 5'0' 0'S2'\n"
      "Meldung\t[Anzeige.Existiert];[Anzeige.Breite]|IN\n",
      "-1;50,00625"},
+    {"AktivesFenster moves and renames the runtime's own active window",
+     "Fenster\t|G'A' W'50' H'30'\nAktivesFenster\tX'10' Y'20' W'60'\nAktivesFenster\tN'Neuer "
+     "Titel'\n"
+     "Meldung\t[Anzeige.X];[Anzeige.Y];[Anzeige.Breite];[Anzeige.TITEL]|IN\n",
+     "10,05;20,11;60,06042;Neuer Titel"},
+    {"window targets: state, size limits, title, position",
+     "Fenster\t|G'A' W'50' H'30'\nVariable\tAnzeige.STATUS=2\nVariable\ta=[Anzeige.STATUS]\n"
+     "Variable\tAnzeige.STATUS=0\nVariable\tAnzeige.MINDESTBREITE=20\nVariable\tAnzeige.X=30\n"
+     "Variable\tAnzeige.TITEL=Gesetzt\n"
+     "Meldung\t[a];[Anzeige.STATUS];[Anzeige.MINDESTBREITE];[Anzeige.X];[Anzeige.TITEL]|IN\n",
+     "2;0;20;29,9;Gesetzt"},
+    {"a vertical gradient from the background to the foreground colour",
+     "Fenster\t|G'A' W'40' H'30' B'$255' R'$16711680' V\n"
+     "Meldung\t[Anzeige.Farbe 5;0];[Anzeige.Farbe 5;29,7];[Anzeige.SCHRIFTFARBE]|IN\n",
+     // 113 rows: row 0 is last painted by step 2 (255 - 2 x 255 / 128 = 251 red, 4 blue)
+     "262395;16711680;16711680"},
+    {"G focuses an existing element; with a new id the command goes on and makes a button",
+     "Fenster\t|G'A' W'60' H'40'\nElement\ta|T I'Eins' X'5' Y'5' W'30' H'6'\n"
+     "Element\tb|T I'Zwei' X'5' Y'15' W'30' H'6'\nElement\t|I'Zwei' G\nElement\t|I'Nie' G\n"
+     "Meldung\t[Anzeige.AKTIVESELEMENT];<[Anzeige.Element(Nie)]>|IN\n",
+     "Zwei;<0>"},
     {"text width in the window font",
      "Fenster\t|G'A'\nWenn\t[Anzeige.TEXTBREITE WWWW]>[Anzeige.TEXTBREITE ii]\n"
      "Meldung\tbreiter|IN\nEndeWenn\n",
@@ -182,8 +202,9 @@ TEST(WindowE2E, MissingWindowReportsItsName) {
 
 TEST(WindowE2E, MissingTargetWindowOfAnElementIsAnError) {
     TempDir dir;
-    writeScript(dir.file("s.ob3"),
-                "^F\nFenster\t|G'A'\nElement\tx|I'B' 7'Woanders'\nMeldung\t<[Anzeige.Element(B)]>|IN\n");
+    writeScript(
+        dir.file("s.ob3"),
+        "^F\nFenster\t|G'A'\nElement\tx|I'B' 7'Woanders'\nMeldung\t<[Anzeige.Element(B)]>|IN\n");
     RunResult r = runOrbek(dir, "s", "5\n");
     ASSERT_EQ(r.dialogs.size(), 2u) << r.log;
     EXPECT_TRUE(contains(r.dialogs[0], "Zielfenster 'Woanders' nicht gefunden!")) << r.log;
@@ -204,19 +225,22 @@ const CloseCase kCloseCases[] = {
      "Meldung\tEnde [SKRIPT.ENDEGRUND]|IN\nVariable\tSYSTEM.EXITCODE=3\n",
      "Ende 1", 3},
     {"Fenster U does not end the program",
-     "Fenster\t|G'A'\nFenster\t|G'A' U\nMeldung\tweiter [Anzeige(A).Existiert]|IN\n",
-     "weiter 0", 0},
+     "Fenster\t|G'A'\nFenster\t|G'A' U\nMeldung\tweiter [Anzeige(A).Existiert]|IN\n", "weiter 0",
+     0},
     {"the close event keeps the window open and the variable reads 0 afterwards",
-     "Fenster\t|G'A'\nAktivesFenster\tC\nMeldung\toffen [Anzeige(A).Sichtbar] [FensterNichtSchließen]|IN\n"
+     "Fenster\t|G'A'\nAktivesFenster\tC\nMeldung\toffen [Anzeige(A).Sichtbar] "
+     "[FensterNichtSchließen]|IN\n"
      "Sprung\tEnde\nMarke\tAnzeige(A)_Schließen\nVariable\tFensterNichtSchließen=1\nZurueck\n"
      "Marke\tEnde\n",
      "offen -1 0", 0},
     {"a window closed inside its own close routine",
-     "Fenster\t|G'A'\nFenster\t|G'B'\nAktivesFenster\tC\nMeldung\tweiter [Anzeige(B).Existiert]|IN\n"
+     "Fenster\t|G'A'\nFenster\t|G'B'\nAktivesFenster\tC\nMeldung\tweiter "
+     "[Anzeige(B).Existiert]|IN\n"
      "Sprung\tEnde\nMarke\tAnzeige_Schließen\nFenster\t|G'B' U\nZurueck\nMarke\tEnde\n",
      "weiter 0", 0},
     {"closing one of two visible windows does not end the program",
-     "Fenster\t|G'A'\nFenster\t|G'B'\nAktivesFenster\tC\nMeldung\t[Anzeige(A).Existiert] [Anzeige(B).Existiert]|IN\n",
+     "Fenster\t|G'A'\nFenster\t|G'B'\nAktivesFenster\tC\nMeldung\t[Anzeige(A).Existiert] "
+     "[Anzeige(B).Existiert]|IN\n",
      "-1 0", 0},
 };
 
@@ -239,23 +263,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowClosing, ::testing::ValuesIn(kCloseCases))
 
 // A 2 x 1 pixel 24-bit bitmap.
 void writeWideBitmap(const std::string& path) {
-    const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,   // file header
-                                 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,
-                                 8, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0,
-                                 0, 0,  // info header
-                                 0, 0, 255, 255, 0, 0, 0, 0};  // two pixels and padding
+    const unsigned char bmp[] = {
+        'B', 'M', 62,  0,    0,    0, 0, 0,    0,    0, 54, 0, 0, 0,  // file header
+        40,  0,   0,   0,    2,    0, 0, 0,    1,    0, 0,  0, 1, 0, 24, 0, 0, 0, 0, 0, 8,
+        0,   0,   0,   0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0,  // info header
+        0,   0,   255, 255,  0,    0, 0, 0};  // two pixels and padding
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
 }
 
 TEST(WindowE2E, ImageGivenOnlyAHeightKeepsThePictureProportions) {
     TempDir dir;
     writeWideBitmap(dir.file("breit.bmp"));
-    writeScript(dir.file("s.ob3"),
-                "^Bild\nFenster\t|G'A' W'100' H'60'\nElement\tbreit.bmp|B I'Bild' H'20'\n"
-                "Meldung\t[Anzeige.Element(Bild).Breite];[Anzeige.Element(Bild).BildbreitePixel]|IN\n");
+    writeScript(
+        dir.file("s.ob3"),
+        "^Bild\nFenster\t|G'A' W'100' H'60'\nElement\tbreit.bmp|B I'Bild' H'20'\n"
+        "Meldung\t[Anzeige.Element(Bild).Breite];[Anzeige.Element(Bild).BildbreitePixel]|IN\n");
     RunResult r = runOrbek(dir, "s");
     ASSERT_FALSE(r.dialogs.empty()) << r.log;
     EXPECT_EQ(textOf(r.dialogs.back()), "40;2") << r.log;
+}
+
+TEST(WindowE2E, BackgroundPictureTiledWithK) {
+    TempDir dir;
+    writeWideBitmap(dir.file("breit.bmp"));
+    writeScript(dir.file("s.ob3"),
+                "^Bild\nFenster\t|G'A' W'40' H'30' B'15' P'breit.bmp'\n"
+                "Variable\ta=[Anzeige.Farbe 0;0][Anzeige.Farbe 0,53;1,33]\n"
+                "Fenster\t|G'A' W'40' H'30' P'breit.bmp' K\n"
+                "Meldung\t[a];[Anzeige.Farbe 0,53;1,33];[Anzeige.Farbe 0,8;1,33]|IN\n");
+    RunResult r = runOrbek(dir, "s");
+    ASSERT_FALSE(r.dialogs.empty()) << r.log;
+    // Without K the picture sits at the top left only; with K it repeats (red, blue, red …).
+    EXPECT_EQ(textOf(r.dialogs.back()), "25516777215;255;16711680") << r.log;
 }
 
 }  // namespace

@@ -15,8 +15,7 @@ std::unique_ptr<QApplication> theApp;
 struct DeleteApp : ::testing::Environment {
     void TearDown() override { theApp.reset(); }
 };
-const ::testing::Environment* const deleteApp =
-    ::testing::AddGlobalTestEnvironment(new DeleteApp);
+const ::testing::Environment* const deleteApp = ::testing::AddGlobalTestEnvironment(new DeleteApp);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // The Qt window system on the offscreen platform: windows and elements are real widgets that
 // paint, and the lookups the other Qt-side services use find them.
+#include "ui/qt/qt_window_system.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,14 +10,13 @@
 
 #include "qt/qt_test_app.h"
 #include "ui/qt/display_window.h"
-#include "ui/qt/qt_window_system.h"
 #include "ui/units.h"
 
 namespace orbek {
 namespace {
 
 class QtWindowSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::qtTestApp(); }
     QtWindowSystem ws;
 };
@@ -27,8 +28,8 @@ TEST_F(QtWindowSystemTest, WindowPaintsItsBackgroundAndElementsOverIt) {
     const int b = ws.createElement(w, ElementKind::Label);
     ws.setProperty(b, "Caption", PropertyValue::str("x"));
     ws.setProperty(b, "BackColor", PropertyValue::num(0xFF0000));  // blue
-    ws.setElementRect(b, {pixelsToMm(50, 15), pixelsToMm(20, 15), pixelsToMm(40, 15),
-                          pixelsToMm(30, 15)});
+    ws.setElementRect(
+        b, {pixelsToMm(50, 15), pixelsToMm(20, 15), pixelsToMm(40, 15), pixelsToMm(30, 15)});
     ws.show(w);
     ws.settle();
     const QImage img = ws.window(w)->grab().toImage();

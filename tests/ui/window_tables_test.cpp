@@ -16,19 +16,20 @@ struct ColorCase {
 
 TEST(GetColorTest, PaletteNumbersSystemColoursAndFailures) {
     const ColorCase cases[] = {
-        {"0", 0x000000},  {"4", 0x000080},     {"12", 0x0000FF},  {"15", 0xFFFFFF},
-        {"16", 0},        {"-1", 0},           {"$255", 255},     {"$256*256", 0x010000},
-        {"$16777216", 0}, {"$-5", 0},          {"W5", 0xFFFFFF},  {"w8", 0x000000},
-        {"", 0},          {"keine Zahl", 0},   {" 9 ", 0xFF0000}, {"$1E300", 0},
+        {"0", 0x000000},  {"4", 0x000080},   {"12", 0x0000FF},  {"15", 0xFFFFFF},
+        {"16", 0},        {"-1", 0},         {"$255", 255},     {"$256*256", 0x010000},
+        {"$16777216", 0}, {"$-5", 0},        {"W5", 0xFFFFFF},  {"w8", 0x000000},
+        {"", 0},          {"keine Zahl", 0}, {" 9 ", 0xFF0000}, {"$1E300", 0},
     };
     test::RuntimeFixture f;
     for (const ColorCase& c : cases) EXPECT_EQ(GetColor(*f.rt, c.spec), c.expected) << c.spec;
 }
 
 TEST(TransparencyTest, PercentToAlpha) {
-    const std::pair<double, int> cases[] = {{0, 255},  {100, 0},    {50, 128}, {-10, 255},
-                                            {200, 0},  {1e308, 0}, {33, 171}};
-    for (const auto& [percent, alpha] : cases) EXPECT_EQ(alphaForTransparency(percent), alpha) << percent;
+    const std::pair<double, int> cases[] = {{0, 255}, {100, 0},   {50, 128}, {-10, 255},
+                                            {200, 0}, {1e308, 0}, {33, 171}};
+    for (const auto& [percent, alpha] : cases)
+        EXPECT_EQ(alphaForTransparency(percent), alpha) << percent;
 }
 
 struct NameCase {

@@ -3,11 +3,12 @@
 
 #include <QCloseEvent>
 #include <QMouseEvent>
-#include <QWindow>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QWindow>
+#include <cmath>
 
 #include "ui/gradient.h"
 #include "ui/qt/qt_colour.h"
@@ -70,13 +71,11 @@ void DisplayWindow::tilePicture() {
     update();
 }
 
-bool DisplayWindow::shapeFromPicture(bool keyColoured, std::int32_t key, double tppX,
-                                     double tppY) {
+bool DisplayWindow::shapeFromPicture(bool keyColoured, std::int32_t key, double tppX, double tppY) {
     if (picture_.isNull()) return false;
     const QImage pic = picture_.convertToFormat(QImage::Format_RGB32);
     const QRgb keyRgb =
-        key == -1 ? pic.pixel(0, 0)
-                  : qRgb(key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF);
+        key == -1 ? pic.pixel(0, 0) : qRgb(key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF);
     QRegion region;
     for (int y = 0; y < pic.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(pic.constScanLine(y));

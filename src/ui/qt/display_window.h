@@ -3,8 +3,8 @@
 
 #include <QColor>
 #include <QImage>
-#include <string>
 #include <QWidget>
+#include <string>
 
 #include "ui/qt/drawing_layer.h"
 #include "ui/window_system.h"
@@ -15,7 +15,7 @@ class QtWindowSystem;
 
 class DisplayWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     DisplayWindow(QtWindowSystem& ws, int id);
 
     int id() const { return id_; }
@@ -47,13 +47,13 @@ public:
     // Applies the size limits of the fields to the widget.
     void applySizeLimits(double twipsPerPixelX, double twipsPerPixelY);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
-private:
+  private:
     void refreshShape();
 
     QtWindowSystem& ws_;

@@ -11,7 +11,7 @@ namespace orbek {
 
 class PictureBox : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit PictureBox(QWidget* parent);
 
     DrawingLayer& drawingLayer() { return layer_; }
@@ -21,11 +21,11 @@ public:
     void setPicture(const QImage& img);
     const QImage& picture() const { return picture_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     DrawingLayer layer_;
     QColor back_{Qt::white};
     QImage picture_;

@@ -20,8 +20,8 @@
 #include "ui/qt/display_window.h"
 #include "ui/qt/picture_box.h"
 #include "ui/qt/qt_text.h"
-#include "ui/qt/text_field.h"
 #include "ui/qt/qt_window_system.h"
+#include "ui/qt/text_field.h"
 #include "ui/units.h"
 
 namespace orbek {
@@ -59,16 +59,22 @@ PV yesNo(bool b) { return PV::num(b ? -1 : 0); }
 // Font properties shared by windows and elements.
 bool setFontProperty(QWidget& w, std::string_view n, const PV& v) {
     QFont f = w.font();
-    if (n == "FONTNAME") f.setFamily(toQt(textOf(v)));
+    if (n == "FONTNAME")
+        f.setFamily(toQt(textOf(v)));
     else if (n == "FONTSIZE") {
         const double s = numberOf(v);
         if (!(s > 0 && s < 2000)) return false;
         f.setPointSizeF(s);
-    } else if (n == "FONTBOLD") f.setBold(numberOf(v) != 0);
-    else if (n == "FONTITALIC") f.setItalic(numberOf(v) != 0);
-    else if (n == "FONTUNDERLINE") f.setUnderline(numberOf(v) != 0);
-    else if (n == "FONTSTRIKETHRU") f.setStrikeOut(numberOf(v) != 0);
-    else return false;
+    } else if (n == "FONTBOLD")
+        f.setBold(numberOf(v) != 0);
+    else if (n == "FONTITALIC")
+        f.setItalic(numberOf(v) != 0);
+    else if (n == "FONTUNDERLINE")
+        f.setUnderline(numberOf(v) != 0);
+    else if (n == "FONTSTRIKETHRU")
+        f.setStrikeOut(numberOf(v) != 0);
+    else
+        return false;
     w.setFont(f);
     return true;
 }
@@ -93,37 +99,61 @@ void setColorRole(QWidget& w, QPalette::ColorRole role, QColor c) {
 // The classic mouse pointer numbers that have a Qt shape.
 Qt::CursorShape cursorShape(int n) {
     switch (n) {
-        case 1: return Qt::ArrowCursor;
-        case 2: return Qt::CrossCursor;
-        case 3: return Qt::IBeamCursor;
-        case 5: return Qt::SizeAllCursor;
-        case 6: return Qt::SizeBDiagCursor;
-        case 7: return Qt::SizeVerCursor;
-        case 8: return Qt::SizeFDiagCursor;
-        case 9: return Qt::SizeHorCursor;
-        case 10: return Qt::UpArrowCursor;
-        case 11: return Qt::WaitCursor;
-        case 12: return Qt::ForbiddenCursor;
-        case 13: return Qt::BusyCursor;
-        case 14: return Qt::WhatsThisCursor;
-        case 15: return Qt::SizeAllCursor;
-        case 99: return Qt::PointingHandCursor;
-        default: return Qt::ArrowCursor;
+        case 1:
+            return Qt::ArrowCursor;
+        case 2:
+            return Qt::CrossCursor;
+        case 3:
+            return Qt::IBeamCursor;
+        case 5:
+            return Qt::SizeAllCursor;
+        case 6:
+            return Qt::SizeBDiagCursor;
+        case 7:
+            return Qt::SizeVerCursor;
+        case 8:
+            return Qt::SizeFDiagCursor;
+        case 9:
+            return Qt::SizeHorCursor;
+        case 10:
+            return Qt::UpArrowCursor;
+        case 11:
+            return Qt::WaitCursor;
+        case 12:
+            return Qt::ForbiddenCursor;
+        case 13:
+            return Qt::BusyCursor;
+        case 14:
+            return Qt::WhatsThisCursor;
+        case 15:
+            return Qt::SizeAllCursor;
+        case 99:
+            return Qt::PointingHandCursor;
+        default:
+            return Qt::ArrowCursor;
     }
 }
 
 // Properties every widget has.
 bool setCommon(QWidget& w, std::string_view n, const PV& v) {
-    if (n == "VISIBLE") w.setVisible(numberOf(v) != 0);
-    else if (n == "ENABLED") w.setEnabled(numberOf(v) != 0);
-    else if (n == "TOOLTIPTEXT") w.setToolTip(toQt(textOf(v)));
+    if (n == "VISIBLE")
+        w.setVisible(numberOf(v) != 0);
+    else if (n == "ENABLED")
+        w.setEnabled(numberOf(v) != 0);
+    else if (n == "TOOLTIPTEXT")
+        w.setToolTip(toQt(textOf(v)));
     else if (n == "MOUSEPOINTER") {
         const int c = toInt(numberOf(v));
-        if (c == 0) w.unsetCursor();
-        else w.setCursor(cursorShape(c));
-    } else if (n == "TABSTOP") w.setFocusPolicy(numberOf(v) != 0 ? Qt::StrongFocus : Qt::NoFocus);
-    else if (n == "OLEDROPMODE") w.setAcceptDrops(numberOf(v) != 0);
-    else return setFontProperty(w, n, v);
+        if (c == 0)
+            w.unsetCursor();
+        else
+            w.setCursor(cursorShape(c));
+    } else if (n == "TABSTOP")
+        w.setFocusPolicy(numberOf(v) != 0 ? Qt::StrongFocus : Qt::NoFocus);
+    else if (n == "OLEDROPMODE")
+        w.setAcceptDrops(numberOf(v) != 0);
+    else
+        return setFontProperty(w, n, v);
     return true;
 }
 
@@ -218,12 +248,16 @@ bool setWindowProperty(QtWindowSystem& ws, DisplayWindow& w, std::string_view na
     if (n == "LEFT" || n == "TOP" || n == "WIDTH" || n == "HEIGHT") {
         PixelRect r = ws.outerRect(id);
         const double twips = numberOf(v);
-        const int px = roundPixels(twips / (n == "LEFT" || n == "WIDTH" ? ws.twipsPerPixelX()
-                                                                        : ws.twipsPerPixelY()));
-        if (n == "LEFT") r.x = px;
-        else if (n == "TOP") r.y = px;
-        else if (n == "WIDTH") r.w = px;
-        else r.h = px;
+        const int px = roundPixels(
+            twips / (n == "LEFT" || n == "WIDTH" ? ws.twipsPerPixelX() : ws.twipsPerPixelY()));
+        if (n == "LEFT")
+            r.x = px;
+        else if (n == "TOP")
+            r.y = px;
+        else if (n == "WIDTH")
+            r.w = px;
+        else
+            r.h = px;
         ws.setOuterRect(id, r);
         return true;
     }
@@ -231,8 +265,10 @@ bool setWindowProperty(QtWindowSystem& ws, DisplayWindow& w, std::string_view na
         // The inner size in millimetres; the frame stays.
         PixelRect r = ws.outerRect(id);
         const PixelRect f = ws.frameSize(id);
-        if (n == "SCALEWIDTH") r.w = roundPixels(ws.mmToPxX(numberOf(v))) + f.w;
-        else r.h = roundPixels(ws.mmToPxY(numberOf(v))) + f.h;
+        if (n == "SCALEWIDTH")
+            r.w = roundPixels(ws.mmToPxX(numberOf(v))) + f.w;
+        else
+            r.h = roundPixels(ws.mmToPxY(numberOf(v))) + f.h;
         ws.setOuterRect(id, r);
         return true;
     }
@@ -297,28 +333,36 @@ bool setElementProperty(QtWindowSystem& ws, ElementRecord& r, std::string_view n
         const double mm = numberOf(v);
         if (!std::isfinite(mm)) return false;
         MmRect rect = r.rect;
-        if (n == "LEFT") rect.x = mm;
-        else if (n == "TOP") rect.y = mm;
-        else if (n == "WIDTH") rect.w = std::max(mm, 0.0);
-        else rect.h = std::max(mm, 0.0);
+        if (n == "LEFT")
+            rect.x = mm;
+        else if (n == "TOP")
+            rect.y = mm;
+        else if (n == "WIDTH")
+            rect.w = std::max(mm, 0.0);
+        else
+            rect.h = std::max(mm, 0.0);
         if (n == "WIDTH" || n == "HEIGHT") r.autoSize = false;
         ws.setElementRect(r.id, rect);
         return true;
     }
     if (n == "CAPTION" || n == "TEXT") {
         const std::string t = textOf(v);
-        if (textEdit(r)) setEditText(r, t);
-        else if (auto* b = qobject_cast<QAbstractButton*>(&w)) b->setText(toQt(t));
+        if (textEdit(r))
+            setEditText(r, t);
+        else if (auto* b = qobject_cast<QAbstractButton*>(&w))
+            b->setText(toQt(t));
         else if (auto* l = qobject_cast<QLabel*>(&w)) {
             if (r.kind == ElementKind::Image) return false;
             l->setText(toQt(t));
             applyLabelAutoSize(ws, r);
-        } else return false;
+        } else
+            return false;
         return true;
     }
     if (n == "VALUE") {
         const double d = numberOf(v);
-        if (auto* s = qobject_cast<QScrollBar*>(&w)) s->setValue(toInt(d));
+        if (auto* s = qobject_cast<QScrollBar*>(&w))
+            s->setValue(toInt(d));
         else if (auto* c = qobject_cast<QCheckBox*>(&w)) {
             if (d == 0 || d == 2) {
                 c->setCheckState(d == 0 ? Qt::Unchecked : Qt::PartiallyChecked);
@@ -327,21 +371,26 @@ bool setElementProperty(QtWindowSystem& ws, ElementRecord& r, std::string_view n
                 c->setCheckState(Qt::Unchecked);
                 c->click();
             }
-        }
-        else if (auto* o = qobject_cast<QRadioButton*>(&w)) o->setChecked(d != 0);
+        } else if (auto* o = qobject_cast<QRadioButton*>(&w))
+            o->setChecked(d != 0);
         else if (auto* b = qobject_cast<QPushButton*>(&w)) {
             if (d != 0) b->click();
-        } else return false;
+        } else
+            return false;
         return true;
     }
     if (n == "MIN" || n == "MAX" || n == "SMALLCHANGE" || n == "LARGECHANGE") {
         auto* s = qobject_cast<QScrollBar*>(&w);
         if (!s) return false;
         const int i = std::clamp(toInt(numberOf(v)), -32768, 32767);
-        if (n == "MIN") s->setMinimum(i);
-        else if (n == "MAX") s->setMaximum(i);
-        else if (n == "SMALLCHANGE") s->setSingleStep(std::max(i, 1));
-        else s->setPageStep(std::max(i, 1));
+        if (n == "MIN")
+            s->setMinimum(i);
+        else if (n == "MAX")
+            s->setMaximum(i);
+        else if (n == "SMALLCHANGE")
+            s->setSingleStep(std::max(i, 1));
+        else
+            s->setPageStep(std::max(i, 1));
         if (n == "LARGECHANGE") r.largeChange = i;
         if (n == "SMALLCHANGE") r.smallChange = i;
         return true;
@@ -377,7 +426,8 @@ bool setElementProperty(QtWindowSystem& ws, ElementRecord& r, std::string_view n
         const bool border = numberOf(v) != 0;
         if (auto* f = qobject_cast<QFrame*>(&w)) {
             f->setFrameShape(border ? QFrame::Box : QFrame::NoFrame);
-            if (auto* t = textEdit(r)) t->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
+            if (auto* t = textEdit(r))
+                t->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
             return true;
         }
         return false;
@@ -388,11 +438,13 @@ bool setElementProperty(QtWindowSystem& ws, ElementRecord& r, std::string_view n
         return true;
     }
     if (n == "WORDWRAP") {
-        if (auto* l = qobject_cast<QLabel*>(&w)) l->setWordWrap(numberOf(v) != 0);
+        if (auto* l = qobject_cast<QLabel*>(&w))
+            l->setWordWrap(numberOf(v) != 0);
         else if (auto* t = textEdit(r))
             t->setLineWrapMode(numberOf(v) != 0 ? QPlainTextEdit::WidgetWidth
                                                 : QPlainTextEdit::NoWrap);
-        else return false;
+        else
+            return false;
         return true;
     }
     if (n == "STRETCH") {
@@ -403,8 +455,10 @@ bool setElementProperty(QtWindowSystem& ws, ElementRecord& r, std::string_view n
     if (n == "DEFAULT" || n == "CANCEL") {
         auto* b = qobject_cast<QPushButton*>(&w);
         if (!b) return false;
-        if (n == "DEFAULT") b->setDefault(numberOf(v) != 0);
-        else b->setProperty("orbekCancel", numberOf(v) != 0);
+        if (n == "DEFAULT")
+            b->setDefault(numberOf(v) != 0);
+        else
+            b->setProperty("orbekCancel", numberOf(v) != 0);
         return true;
     }
     if (n == "TABINDEX") {
@@ -426,7 +480,8 @@ bool setElementProperty(QtWindowSystem& ws, ElementRecord& r, std::string_view n
         if (n == "MULTILINE") return true;  // a mark of the tag
         if (n == "SCROLLBARS") {
             const int s = toInt(numberOf(v));
-            t->setHorizontalScrollBarPolicy((s & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            t->setHorizontalScrollBarPolicy((s & 1) ? Qt::ScrollBarAsNeeded
+                                                    : Qt::ScrollBarAlwaysOff);
             t->setVerticalScrollBarPolicy((s & 2) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
             return true;
         }
@@ -457,7 +512,9 @@ std::optional<PV> elementProperty(const QtWindowSystem& ws, const ElementRecord&
     if (n == "VALUE") {
         if (auto* s = qobject_cast<const QScrollBar*>(&w)) return PV::num(s->value());
         if (auto* c = qobject_cast<const QCheckBox*>(&w))
-            return PV::num(c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::Unchecked ? 0 : 2);
+            return PV::num(c->checkState() == Qt::Checked     ? 1
+                           : c->checkState() == Qt::Unchecked ? 0
+                                                              : 2);
         if (auto* o = qobject_cast<const QRadioButton*>(&w)) return yesNo(o->isChecked());
         if (auto* b = qobject_cast<const QPushButton*>(&w)) return yesNo(b->isDown());
         return std::nullopt;
@@ -470,14 +527,17 @@ std::optional<PV> elementProperty(const QtWindowSystem& ws, const ElementRecord&
     }
     if (n == "FORECOLOR") return PV::num(numberFromColor(w.palette().color(QPalette::WindowText)));
     if (n == "BACKCOLOR") {
-        if (auto* pb = qobject_cast<const PictureBox*>(&w)) return PV::num(numberFromColor(pb->backColor()));
-        return PV::num(numberFromColor(w.palette().color(
-            r.kind == ElementKind::Text ? QPalette::Base
-            : r.kind == ElementKind::Button ? QPalette::Button : QPalette::Window)));
+        if (auto* pb = qobject_cast<const PictureBox*>(&w))
+            return PV::num(numberFromColor(pb->backColor()));
+        return PV::num(
+            numberFromColor(w.palette().color(r.kind == ElementKind::Text     ? QPalette::Base
+                                              : r.kind == ElementKind::Button ? QPalette::Button
+                                                                              : QPalette::Window)));
     }
     if (n == "ALIGNMENT") return PV::num(alignmentOf(r));
     if (n == "BORDERSTYLE")
-        if (auto* f = qobject_cast<const QFrame*>(&w)) return PV::num(f->frameShape() == QFrame::NoFrame ? 0 : 1);
+        if (auto* f = qobject_cast<const QFrame*>(&w))
+            return PV::num(f->frameShape() == QFrame::NoFrame ? 0 : 1);
     if (n == "AUTOSIZE") return yesNo(r.autoSize);
     if (n == "STRETCH") return yesNo(r.stretch);
     if (n == "WORDWRAP")
@@ -506,13 +566,17 @@ bool QtWindowSystem::callMethod(int obj, std::string_view name, std::string_view
     if (!w) w = elementWidget(obj);
     if (!w) return false;
     if (n == "SETFOCUS") {
-        if (window(obj)) activate(obj);
-        else w->setFocus(Qt::OtherFocusReason);
+        if (window(obj))
+            activate(obj);
+        else
+            w->setFocus(Qt::OtherFocusReason);
         return true;
     }
     if (n == "ZORDER") {
-        if (argument == "1") w->lower();
-        else w->raise();
+        if (argument == "1")
+            w->lower();
+        else
+            w->raise();
         return true;
     }
     if (n == "REFRESH") {
@@ -521,8 +585,10 @@ bool QtWindowSystem::callMethod(int obj, std::string_view name, std::string_view
     }
     if (n == "CLS") {
         if (DrawingLayer* l = drawingLayer(obj)) {
-            if (DisplayWindow* win = window(obj)) l->clear(win->backColor());
-            else if (auto* pb = qobject_cast<PictureBox*>(w)) l->clear(pb->backColor());
+            if (DisplayWindow* win = window(obj))
+                l->clear(win->backColor());
+            else if (auto* pb = qobject_cast<PictureBox*>(w))
+                l->clear(pb->backColor());
             w->update();
             return true;
         }
@@ -534,7 +600,8 @@ bool QtWindowSystem::callMethod(int obj, std::string_view name, std::string_view
         std::string rest(argument);
         for (const char* pn : kNames) {
             if (rest.empty()) break;
-            const std::size_t comma = rest.find(';') != std::string::npos ? rest.find(';') : rest.find(',');
+            const std::size_t comma =
+                rest.find(';') != std::string::npos ? rest.find(';') : rest.find(',');
             const std::string part = rest.substr(0, comma);
             rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
             setProperty(obj, pn, PropertyValue::str(part));

@@ -2,8 +2,8 @@
 #include "ui/qt/qt_window_system.h"
 
 #include <QAbstractScrollArea>
-#include <QBitmap>
 #include <QApplication>
+#include <QBitmap>
 #include <QCheckBox>
 #include <QCursor>
 #include <QEventLoop>
@@ -27,6 +27,7 @@
 #include "ui/qt/qt_text.h"
 #include "ui/qt/text_field.h"
 #include "ui/units.h"
+#include "ui/window_core.h"
 
 namespace orbek {
 
@@ -64,11 +65,16 @@ QColor colorFromNumber(std::int32_t bgr) {
     if (v & 0x80000000u) {
         // System colours: the few a script is likely to use.
         switch (v & 0xFFu) {
-            case 5: return QApplication::palette().color(QPalette::Base);
-            case 8: return QApplication::palette().color(QPalette::Text);
-            case 15: return QApplication::palette().color(QPalette::Button);
-            case 18: return QApplication::palette().color(QPalette::ButtonText);
-            default: return QApplication::palette().color(QPalette::Window);
+            case 5:
+                return QApplication::palette().color(QPalette::Base);
+            case 8:
+                return QApplication::palette().color(QPalette::Text);
+            case 15:
+                return QApplication::palette().color(QPalette::Button);
+            case 18:
+                return QApplication::palette().color(QPalette::ButtonText);
+            default:
+                return QApplication::palette().color(QPalette::Window);
         }
     }
     return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
@@ -79,6 +85,10 @@ std::int32_t numberFromColor(QColor c) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(c.red()) |
                                      (static_cast<std::uint32_t>(c.green()) << 8) |
                                      (static_cast<std::uint32_t>(c.blue()) << 16));
+}
+
+QtWindowSystem* qtWindowSystem(Runtime& rt) {
+    return dynamic_cast<QtWindowSystem*>(windowSystem(rt));
 }
 
 QtWindowSystem::QtWindowSystem() {
@@ -187,8 +197,8 @@ int QtWindowSystem::createWindow(std::string_view name) {
     w->fields().name = std::string(name);
     w->setWindowTitle(QStringLiteral("Orbek 3.0"));
     // The classic first size and place: 7245 x 6060 twips at 5985, 4845.
-    w->setGeometry(roundPixels(5985 / tppX_), roundPixels(4845 / tppY_),
-                   roundPixels(7245 / tppX_), roundPixels(6060 / tppY_));
+    w->setGeometry(roundPixels(5985 / tppX_), roundPixels(4845 / tppY_), roundPixels(7245 / tppX_),
+                   roundPixels(6060 / tppY_));
     applyStyle(id, wstyle::TitleBar | wstyle::SysMenu);
     windows_.emplace_back(w);
     emit windowCreated(id);
@@ -244,8 +254,10 @@ void QtWindowSystem::applyStyle(int w, unsigned style) {
     Qt::WindowFlags flags = win->windowFlags() & (Qt::WindowStaysOnTopHint | Qt::Tool);
     flags |= (flags & Qt::Tool) ? Qt::Tool : Qt::Window;
     flags |= Qt::CustomizeWindowHint;
-    if (style & wstyle::TitleBar) flags |= Qt::WindowTitleHint;
-    else if (!(style & wstyle::Border)) flags |= Qt::FramelessWindowHint;
+    if (style & wstyle::TitleBar)
+        flags |= Qt::WindowTitleHint;
+    else if (!(style & wstyle::Border))
+        flags |= Qt::FramelessWindowHint;
     if (style & wstyle::SysMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (style & wstyle::MinBox) flags |= Qt::WindowMinimizeButtonHint;
     if (style & wstyle::MaxBox) flags |= Qt::WindowMaximizeButtonHint;
@@ -322,7 +334,8 @@ void QtWindowSystem::runModal(int w) {
     win->setWindowModality(Qt::ApplicationModal);
     win->show();
     QEventLoop loop;
-    while (win && win->isVisible() && !win->closing()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+    while (win && win->isVisible() && !win->closing())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
     if (win) win->setWindowModality(Qt::NonModal);
 }
 
@@ -523,11 +536,17 @@ QWidget* QtWindowSystem::makeWidget(ElementRecord& r, QWidget* parent) {
     QWidget* w = nullptr;
     switch (r.kind) {
         case ElementKind::Button:
-            if (r.checkStyle) w = new QCheckBox(parent);
-            else w = new QPushButton(parent);
+            if (r.checkStyle)
+                w = new QCheckBox(parent);
+            else
+                w = new QPushButton(parent);
             break;
-        case ElementKind::Option: w = new QRadioButton(parent); break;
-        case ElementKind::Text: w = new TextField(parent); break;
+        case ElementKind::Option:
+            w = new QRadioButton(parent);
+            break;
+        case ElementKind::Text:
+            w = new TextField(parent);
+            break;
         case ElementKind::Label: {
             auto* l = new QLabel(parent);
             l->setAutoFillBackground(false);  // transparent over the window's drawing
@@ -548,7 +567,9 @@ QWidget* QtWindowSystem::makeWidget(ElementRecord& r, QWidget* parent) {
             w = s;
             break;
         }
-        case ElementKind::Picture: w = new PictureBox(parent); break;
+        case ElementKind::Picture:
+            w = new PictureBox(parent);
+            break;
         case ElementKind::Image: {
             auto* l = new QLabel(parent);
             l->setScaledContents(true);
@@ -556,7 +577,9 @@ QWidget* QtWindowSystem::makeWidget(ElementRecord& r, QWidget* parent) {
             break;
         }
         case ElementKind::List:
-        case ElementKind::Combo: w = new QWidget(parent); break;
+        case ElementKind::Combo:
+            w = new QWidget(parent);
+            break;
     }
     w->setFont(elementFont());
     return w;
@@ -645,10 +668,9 @@ void QtWindowSystem::placeElement(ElementRecord& r) {
     const double maxMm = pxToMmX(kMaxSidePx);
     r.rect.w = std::clamp(r.rect.w, 0.0, maxMm);
     r.rect.h = std::clamp(r.rect.h, 0.0, pxToMmY(kMaxSidePx));
-    r.widget->setGeometry(clampPos(roundPixels(mmToPxX(r.rect.x))),
-                          clampPos(roundPixels(mmToPxY(r.rect.y))),
-                          std::max(roundPixels(mmToPxX(r.rect.w)), 1),
-                          std::max(roundPixels(mmToPxY(r.rect.h)), 1));
+    r.widget->setGeometry(
+        clampPos(roundPixels(mmToPxX(r.rect.x))), clampPos(roundPixels(mmToPxY(r.rect.y))),
+        std::max(roundPixels(mmToPxX(r.rect.w)), 1), std::max(roundPixels(mmToPxY(r.rect.h)), 1));
 }
 
 void QtWindowSystem::setElementRect(int e, MmRect rect) {
@@ -721,7 +743,8 @@ bool QtWindowSystem::setPicture(int e, std::string_view file) {
         img = reader.read();
     }
     r->picture = img;
-    if (auto* pb = qobject_cast<PictureBox*>(r->widget.data())) pb->setPicture(img);
+    if (auto* pb = qobject_cast<PictureBox*>(r->widget.data()))
+        pb->setPicture(img);
     else if (auto* l = qobject_cast<QLabel*>(r->widget.data()))
         l->setPixmap(QPixmap::fromImage(img));
     else if (auto* b = qobject_cast<QAbstractButton*>(r->widget.data())) {

@@ -18,6 +18,7 @@ namespace orbek {
 
 class DisplayWindow;
 class DrawingLayer;
+class Runtime;
 
 // One element as the window system keeps it.
 struct ElementRecord {
@@ -25,21 +26,21 @@ struct ElementRecord {
     int window = 0;
     ElementKind kind = ElementKind::Button;
     QPointer<QWidget> widget;
-    std::string tag;      // id (with the text field marks)
-    MmRect rect;          // as the script set it, in mm inside the container
-    int container = 0;    // picture box element that holds it, 0: the window
+    std::string tag;          // id (with the text field marks)
+    MmRect rect;              // as the script set it, in mm inside the container
+    int container = 0;        // picture box element that holds it, 0: the window
     bool checkStyle = false;  // a button shown as a check box
     bool graphical = false;   // a button with its own colour or picture
     bool autoSize = false;    // a label that sizes itself to its caption
     int maxLength = 0;        // text fields: 0 = unlimited
     int largeChange = 1, smallChange = 1;
-    QImage picture;           // images and buttons
-    bool stretch = false;     // images
+    QImage picture;        // images and buttons
+    bool stretch = false;  // images
 };
 
 class QtWindowSystem : public QObject, public WindowSystem {
     Q_OBJECT
-public:
+  public:
     QtWindowSystem();
     ~QtWindowSystem() override;
 
@@ -144,13 +145,13 @@ public:
     // Places an element's widget from its mm rectangle.
     void placeElement(ElementRecord& r);
 
-signals:
+  signals:
     void elementCreated(int window, int element);
     void elementDeleted(int window, int element);
     void windowCreated(int window);
     void windowRemoved(int window);
 
-private:
+  private:
     // Makes the widget of a new element (or replaces it when a button changes style).
     QWidget* makeWidget(ElementRecord& r, QWidget* parent);
     void setButtonStyle(ElementRecord& r, bool checkBox);
@@ -164,11 +165,15 @@ private:
     int lastActive_ = 0;
     std::vector<QPointer<DisplayWindow>> windows_;  // creation order
     std::map<int, ElementRecord> elements_;
-    std::vector<int> elementOrder_;                 // control order of all windows
+    std::vector<int> elementOrder_;  // control order of all windows
     std::vector<ElementObserver*> observers_;
     QPoint pointer_{-1, -1};
     bool keptPointer_ = false;
 };
+
+// The runtime's window system as the Qt side sees it (made on first use); null when there is
+// none or it is not the Qt one.
+QtWindowSystem* qtWindowSystem(Runtime& rt);
 
 // Properties of windows and elements by their classic names (qt_properties.cpp).
 bool setWindowProperty(QtWindowSystem& ws, DisplayWindow& w, std::string_view name,

@@ -11,8 +11,8 @@ namespace {
 
 // The characters a digits-only field accepts besides the digits.
 bool digitCharacter(QChar c) {
-    return c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',') ||
-           c == QLatin1Char('-') || c == QLatin1Char(':');
+    return c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('-') ||
+           c == QLatin1Char(':');
 }
 
 }  // namespace

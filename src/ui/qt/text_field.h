@@ -9,7 +9,7 @@ namespace orbek {
 
 class TextField : public QPlainTextEdit {
     Q_OBJECT
-public:
+  public:
     explicit TextField(QWidget* parent);
 
     // The marks of the element's tag (the letters after each character 255).
@@ -18,12 +18,12 @@ public:
     int maxLength() const { return maxLength_; }
     void setMaxLength(int n) { maxLength_ = n > 0 ? n : 0; }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;
     void focusInEvent(QFocusEvent* e) override;
 
-private:
+  private:
     // Inserts typed or pasted text as the marks allow.
     void insertFiltered(QString text);
 

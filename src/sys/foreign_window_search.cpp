@@ -27,8 +27,8 @@ std::string titleOf(ForeignWindows& w, WindowHandle h, std::size_t limit) {
 
 struct TreeSearch {
     ForeignWindows& w;
-    std::string pattern;      // upper case
-    bool skipping = false;    // continuing: windows up to the current one are passed over
+    std::string pattern;    // upper case
+    bool skipping = false;  // continuing: windows up to the current one are passed over
     WindowHandle current = 0;
     WindowHandle found = 0;
     int foundDepth = 0;

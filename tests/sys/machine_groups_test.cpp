@@ -20,7 +20,7 @@ namespace orbek {
 namespace {
 
 class MachineGroups : public ::testing::Test {
-protected:
+  protected:
     std::string subst(const std::string& utf8) { return DoSubst(*f.rt, test::cp(utf8), 0); }
     void runLines(const std::string& listing) {
         f.load(listing);
@@ -77,9 +77,10 @@ TEST_F(MachineGroups, SystemSettings) {
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     test::ScopedEnv env;
     env.set("ORBEK_JOURNAL_SOCKET", path);
-    runLines("Variable\tSYSTEM.KEINSTANDBY=-3\nVariable\tSYSTEM.LOGEINTRAG=2;Platte voll\n"
-             "Variable\tSYSTEM.LOGEINTRAG=Hallo\nVariable\tSYSTEM.LOGEINTRAG=1\n"
-             "Variable\tSYSTEM.UNBEKANNT=1\n");
+    runLines(
+        "Variable\tSYSTEM.KEINSTANDBY=-3\nVariable\tSYSTEM.LOGEINTRAG=2;Platte voll\n"
+        "Variable\tSYSTEM.LOGEINTRAG=Hallo\nVariable\tSYSTEM.LOGEINTRAG=1\n"
+        "Variable\tSYSTEM.UNBEKANNT=1\n");
     EXPECT_EQ(f.rt->sys.NoStandby, -3);
     EXPECT_EQ(subst("[SYSTEM.KEINSTANDBY]"), "3");
     const char* expected[] = {"MESSAGE=Platte voll\nPRIORITY=3\n", "MESSAGE=Hallo\nPRIORITY=6\n",
@@ -134,7 +135,7 @@ TEST_F(MachineGroups, DiskItemsOfAMappedDrive) {
     test::TempDir dir;
     test::ScopedEnv env;
     env.set("ORBEK_DRIVE_Q", dir.path());
-    struct statvfs v{};
+    struct statvfs v {};
     ASSERT_EQ(::statvfs(dir.path().c_str(), &v), 0);
     EXPECT_EQ(subst("[DISK.GRÖßE Q]"),
               std::to_string(static_cast<unsigned long long>(v.f_blocks) * v.f_frsize));
@@ -150,12 +151,9 @@ TEST_F(MachineGroups, DiskItemsOfAMappedDrive) {
         const char* expected;
     } rows[] = {
         {"[DISK.TYP Q]", "1"},  // "Q\" is no root folder
-        {"[DISKTYP Q]", "1"},
-        {"[DISK.GRÖßE /nicht/da]", ""},
-        {"[DISK.FREI /nicht/da]", "0"},
-        {"[DISK.SERIENNUMMER /nicht/da]", "0"},
-        {"[DISK.NAME /nicht/da]", ""},
-        {"[DISK.UNBEKANNT Q]", ""},
+        {"[DISKTYP Q]", "1"},           {"[DISK.GRÖßE /nicht/da]", ""},
+        {"[DISK.FREI /nicht/da]", "0"}, {"[DISK.SERIENNUMMER /nicht/da]", "0"},
+        {"[DISK.NAME /nicht/da]", ""},  {"[DISK.UNBEKANNT Q]", ""},
     };
     for (const Row& r : rows) EXPECT_EQ(subst(r.bracket), r.expected) << r.bracket;
     EXPECT_FALSE(subst("[DISK.DATEISYSTEM Q]").empty());
@@ -228,7 +226,7 @@ TEST_F(MachineGroups, ScreenItemsFollowTheScreenLayer) {
         {"[BILDSCHIRM.GLEICHEFORMATE]", "0"},
         {"[BILDSCHIRM.MAUSX]", "26,458334"},
         {"[BILDSCHIRM.MAUSYP]", "50"},
-        {"[BILDSCHIRM.FARBE]", "100050"},          // under the pointer
+        {"[BILDSCHIRM.FARBE]", "100050"},  // under the pointer
         {"[BILDSCHIRM.FARBE 26,458334;13,229167]", "100050"},
         {"[BILDSCHIRM.FARBE 0,5,1]", "19"},  // "," separates when there is no ";": 0 and 5,1
     };
@@ -247,9 +245,11 @@ TEST_F(MachineGroups, JoystickNumbersAndUnknownItems) {
         const char* bracket;
         const char* expected;
     } rows[] = {
-        {"[JOYSTICK.ANZAHL]", "1"},  {"[JOYSTICK.X]", "32867"},    {"[JOYSTICK.X 0]", "32867"},
-        {"[JOYSTICK.X 17]", "32867"}, {"[JOYSTICK.X 1]", "32867"}, {"[JOYSTICK.X 2]", "0"},
-        {"[JOYSTICK.BUTTONS]", "0"}, {"[JOYSTICK.POV]", "65535"}, {"[JOYSTICK.XYZ]", "JOYSTICK.XYZ"},
+        {"[JOYSTICK.ANZAHL]", "1"},         {"[JOYSTICK.X]", "32867"},
+        {"[JOYSTICK.X 0]", "32867"},        {"[JOYSTICK.X 17]", "32867"},
+        {"[JOYSTICK.X 1]", "32867"},        {"[JOYSTICK.X 2]", "0"},
+        {"[JOYSTICK.BUTTONS]", "0"},        {"[JOYSTICK.POV]", "65535"},
+        {"[JOYSTICK.XYZ]", "JOYSTICK.XYZ"},
     };
     for (const Row& r : rows) EXPECT_EQ(subst(r.bracket), r.expected) << r.bracket;
 }

@@ -54,12 +54,12 @@ std::uint32_t styleOf(ForeignWindows& w, WindowHandle h) {
 std::string readWindow(Runtime& rt, const Bracket& br) {
     SysState& s = rt.sys;
     const std::string_view item = br.item;
-    const std::string spec(br.parameter);
+    const std::string wanted(br.parameter);
     std::string title;
-    if (!spec.empty()) {
+    if (!wanted.empty()) {
         s.foreignHandle = 0;
-        s.foreignSearch = spec;
-        title = FindForeignWindow(rt, spec, false);
+        s.foreignSearch = wanted;
+        title = FindForeignWindow(rt, wanted, false);
     }
     if (item == "TITEL") return br.mode != 0 ? std::string() : title;
     if (item == "NACHFOLGER") return FindForeignWindow(rt, s.foreignSearch, true);
@@ -149,11 +149,11 @@ std::string ownCaseParameter(const Target& t) {
 
 bool setWindow(Runtime& rt, const Target& t) {
     SysState& s = rt.sys;
-    const std::string spec = ownCaseParameter(t);
-    if (!spec.empty()) {
+    const std::string wanted = ownCaseParameter(t);
+    if (!wanted.empty()) {
         s.foreignHandle = 0;
-        s.foreignSearch = spec;
-        FindForeignWindow(rt, spec, false);
+        s.foreignSearch = wanted;
+        FindForeignWindow(rt, wanted, false);
     }
     if (!windowThere(rt)) return true;
     ForeignWindows& w = foreignWindows(rt);

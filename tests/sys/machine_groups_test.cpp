@@ -103,7 +103,8 @@ TEST_F(MachineGroups, ProcessItems) {
         {"[PROZESS.ID " + self + "]", self},
         {"[PROZESS.EXE " + self + "]", "test_sys"},
         {"[PROZESS.PARENTID " + self + "]", std::to_string(::getppid())},
-        {"[PROZESS.ID TEST_SYS]", self},  // a name pattern, letter case ignored
+        // A name pattern, letter case ignored (other test programs of the same name may run).
+        {"[PROZESS.EXE [PROZESS.ID TEST_SYS]]", "test_sys"},
         {"[PROZESS.ID 99999999]", ""},
         {"[PROZESS.EXE kein-solcher-prozess*]", ""},
         {"[PROZESS.ID]", "0"},

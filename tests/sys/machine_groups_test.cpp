@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <linux/joystick.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/statvfs.h>
 #include <sys/un.h>
@@ -103,8 +105,6 @@ TEST_F(MachineGroups, ProcessItems) {
         {"[PROZESS.ID " + self + "]", self},
         {"[PROZESS.EXE " + self + "]", "test_sys"},
         {"[PROZESS.PARENTID " + self + "]", std::to_string(::getppid())},
-        // A name pattern, letter case ignored (other test programs of the same name may run).
-        {"[PROZESS.EXE [PROZESS.ID TEST_SYS]]", "test_sys"},
         {"[PROZESS.ID 99999999]", ""},
         {"[PROZESS.EXE kein-solcher-prozess*]", ""},
         {"[PROZESS.ID]", "0"},
@@ -113,6 +113,20 @@ TEST_F(MachineGroups, ProcessItems) {
         {"[PROZESS.USAGE " + self + "]", "0"},
     };
     for (const Row& r : rows) EXPECT_EQ(subst(r.bracket), r.expected) << r.bracket;
+    // A name pattern, letter case ignored: a copy of the helper under a name of its own.
+    test::TempDir dir;
+    const std::string name = "Eigen_" + self;
+    const std::string copy = dir.file(name);
+    test::writeFile(copy, test::readFile(std::string(ORBEK_BINARY_DIR) + "/orbek_print_args"));
+    ::chmod(copy.c_str(), 0755);
+    test::ScopedEnv env;
+    env.set("ORBEK_ARGS_SLEEP", "20000");
+    runLines("Starten\t" + copy + "\n");
+    const std::string started = std::to_string(f.rt->sys.LastProcessId);
+    EXPECT_EQ(subst("[PROZESS.ID eigen_" + self + "]"), started);
+    EXPECT_EQ(subst("[PROZESS.LISTE EIGEN_" + self + "*]"), started);
+    EXPECT_EQ(subst("[PROZESS.EXE " + started + "]"), name);
+    ::kill(static_cast<pid_t>(f.rt->sys.LastProcessId), SIGKILL);
     const std::string list = "," + subst("[PROZESS.LISTE test_s*]") + ",";
     EXPECT_NE(list.find("," + self + ","), std::string::npos) << list;
     EXPECT_EQ(subst("[PROZESS.LISTE kein-solcher-prozess*]"), "");

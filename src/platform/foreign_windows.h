@@ -35,7 +35,7 @@ struct CapturedImage {
 };
 
 class ForeignWindows {
-public:
+  public:
     virtual ~ForeignWindows() = default;
 
     // False on Wayland and without a reachable X server; every other member then does nothing.

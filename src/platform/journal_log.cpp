@@ -40,7 +40,9 @@ std::string journalDatagram(std::string_view message, LogEntryType type) {
     std::string d;
     addField(d, "MESSAGE", message);
     addField(d, "PRIORITY",
-             type == LogEntryType::Error ? "3" : type == LogEntryType::Warning ? "4" : "6");
+             type == LogEntryType::Error     ? "3"
+             : type == LogEntryType::Warning ? "4"
+                                             : "6");
     addField(d, "SYSLOG_IDENTIFIER", "orbek");
     return d;
 }

@@ -74,8 +74,7 @@ JoystickState readJoystick(const std::string& folder, int index) {
             if (haveMap)
                 for (int i = 0; i < e.number; ++i)
                     if (isHatAxis(axisMap[i])) --slot;
-            if (slot >= 0 && slot < 6)
-                s.axis[slot] = static_cast<std::uint32_t>(e.value + 32767);
+            if (slot >= 0 && slot < 6) s.axis[slot] = static_cast<std::uint32_t>(e.value + 32767);
             if (!s.capabilities && e.number + 1 > s.axes) s.axes = e.number + 1;
         }
     }

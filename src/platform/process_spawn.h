@@ -9,9 +9,9 @@
 namespace orbek {
 
 struct SpawnRequest {
-    std::string program;             // Linux path of the executable (no PATH search)
-    std::vector<std::string> args;   // argv[1...], UTF-8
-    std::string workingFolder;       // Linux path; "" keeps the current folder
+    std::string program;            // Linux path of the executable (no PATH search)
+    std::vector<std::string> args;  // argv[1...], UTF-8
+    std::string workingFolder;      // Linux path; "" keeps the current folder
 };
 
 struct SpawnResult {

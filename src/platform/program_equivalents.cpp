@@ -11,20 +11,22 @@ namespace orbek {
 namespace {
 
 struct Equivalent {
-    std::string_view windowsName;  // lower case
-    std::string_view mimeType;     // whose default application stands in first ("" none)
+    std::string_view windowsName;            // lower case
+    std::string_view mimeType;               // whose default application stands in first ("" none)
     std::vector<std::string_view> programs;  // then the first of these in PATH
 };
 
 const std::array<Equivalent, 9>& table() {
     static const std::array<Equivalent, 9> t{{
-        {"notepad.exe", "text/plain",
+        {"notepad.exe",
+         "text/plain",
          {"gnome-text-editor", "gedit", "mousepad", "kate", "xed", "pluma", "leafpad"}},
         {"write.exe", "text/plain", {"gnome-text-editor", "gedit", "mousepad", "kate", "xed"}},
         {"wordpad.exe", "text/plain", {"gnome-text-editor", "gedit", "mousepad", "kate", "xed"}},
         {"calc.exe", "", {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"}},
         {"mspaint.exe", "image/png", {"pinta", "kolourpaint", "gimp"}},
-        {"explorer.exe", "inode/directory",
+        {"explorer.exe",
+         "inode/directory",
          {"nautilus", "dolphin", "thunar", "pcmanfm", "caja", "nemo"}},
         {"iexplore.exe", "x-scheme-handler/http", {"firefox-esr", "firefox", "chromium"}},
         {"charmap.exe", "", {"gucharmap"}},

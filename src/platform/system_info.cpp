@@ -47,7 +47,7 @@ std::uint64_t kib(const std::string& text, const std::string& key) {
 // The user-space address range of the architecture, the limit when RLIMIT_AS is unlimited.
 std::uint64_t addressSpaceSize() {
     if constexpr (sizeof(void*) == 8) return 0x7FFFFFFFF000ull;  // 47 bits less one page
-    return 0xC0000000ull;  // 3 GiB on 32-bit kernels
+    return 0xC0000000ull;                                        // 3 GiB on 32-bit kernels
 }
 
 }  // namespace

@@ -21,12 +21,12 @@ int processorTypeNumber();
 
 // Memory figures in bytes.
 struct MemoryInfo {
-    std::uint64_t physicalTotal = 0;    // MemTotal
-    std::uint64_t physicalFree = 0;     // MemAvailable
-    std::uint64_t commitLimit = 0;      // CommitLimit
-    std::uint64_t commitFree = 0;       // CommitLimit − Committed_AS, 0 when over-committed
-    std::uint64_t virtualTotal = 0;     // the address-space limit of this process
-    std::uint64_t virtualFree = 0;      // that limit less the process's mapped size (VmSize)
+    std::uint64_t physicalTotal = 0;  // MemTotal
+    std::uint64_t physicalFree = 0;   // MemAvailable
+    std::uint64_t commitLimit = 0;    // CommitLimit
+    std::uint64_t commitFree = 0;     // CommitLimit − Committed_AS, 0 when over-committed
+    std::uint64_t virtualTotal = 0;   // the address-space limit of this process
+    std::uint64_t virtualFree = 0;    // that limit less the process's mapped size (VmSize)
 };
 MemoryInfo memoryInfo();
 

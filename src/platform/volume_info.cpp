@@ -115,7 +115,7 @@ std::optional<MountEntry> mountOf(const std::string& linuxPath) {
 }
 
 int driveKind(const std::string& linuxRoot) {
-    struct stat st{};
+    struct stat st {};
     if (linuxRoot.empty() || ::stat(linuxRoot.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return drivekind::NoRoot;
     const auto m = mountOf(linuxRoot);
@@ -131,7 +131,7 @@ int driveKind(const std::string& linuxRoot) {
 }
 
 bool volumeSize(const std::string& linuxPath, std::uint64_t& total, std::uint64_t& free) {
-    struct statvfs v{};
+    struct statvfs v {};
     if (linuxPath.empty() || ::statvfs(linuxPath.c_str(), &v) != 0) return false;
     total = static_cast<std::uint64_t>(v.f_blocks) * v.f_frsize;
     free = static_cast<std::uint64_t>(v.f_bfree) * v.f_frsize;
@@ -162,12 +162,11 @@ std::uint32_t serialFromUuid(const std::string& uuid) {
 }
 
 std::optional<VolumeDescription> describeVolume(const std::string& linuxPath) {
-    struct statvfs v{};
+    struct statvfs v {};
     if (linuxPath.empty() || ::statvfs(linuxPath.c_str(), &v) != 0) return std::nullopt;
     VolumeDescription d;
     // Case-preserved names, Unicode names, access rights; read-only volumes say so.
-    constexpr std::uint32_t kCasePreserved = 0x2, kUnicode = 0x4, kAcls = 0x8,
-                            kReadOnly = 0x80000;
+    constexpr std::uint32_t kCasePreserved = 0x2, kUnicode = 0x4, kAcls = 0x8, kReadOnly = 0x80000;
     d.flags = kCasePreserved | kUnicode | kAcls;
     if (v.f_flag & ST_RDONLY) d.flags |= kReadOnly;
     if (const auto m = mountOf(linuxPath)) {

@@ -22,7 +22,7 @@ namespace {
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 class UnavailableWindows : public ForeignWindows {
-public:
+  public:
     bool available() const override { return false; }
     std::vector<WindowHandle> children(WindowHandle) override { return {}; }
     bool exists(WindowHandle) override { return false; }
@@ -56,7 +56,7 @@ public:
 constexpr long kStateRemove = 0, kStateAdd = 1;
 
 class X11Windows : public ForeignWindows {
-public:
+  public:
     explicit X11Windows(Display* d) : d_(d), root_(DefaultRootWindow(d)) {
         auto atom = [&](const char* n) { return XInternAtom(d_, n, False); };
         utf8_ = atom("UTF8_STRING");
@@ -233,8 +233,7 @@ public:
         if (p == 0) {
             XDeleteProperty(d_, w, opacity_);
         } else {
-            const unsigned long v =
-                static_cast<unsigned long>((100.0 - p) / 100.0 * 0xFFFFFFFFu);
+            const unsigned long v = static_cast<unsigned long>((100.0 - p) / 100.0 * 0xFFFFFFFFu);
             XChangeProperty(d_, w, opacity_, XA_CARDINAL, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&v), 1);
         }
@@ -242,9 +241,7 @@ public:
         return true;
     }
 
-    bool flash(WindowHandle w, bool on) override {
-        return changeState(w, on, stateAttention_, 0);
-    }
+    bool flash(WindowHandle w, bool on) override { return changeState(w, on, stateAttention_, 0); }
 
     bool minimize(WindowHandle w) override {
         if (!exists(w)) return false;
@@ -304,8 +301,8 @@ public:
         if (on) {
             const int p = XGrabPointer(d_, root_, False, 0, GrabModeAsync, GrabModeAsync, None,
                                        None, CurrentTime);
-            const int k = XGrabKeyboard(d_, root_, False, GrabModeAsync, GrabModeAsync,
-                                        CurrentTime);
+            const int k =
+                XGrabKeyboard(d_, root_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
             XSync(d_, False);
             if (p != GrabSuccess || k != GrabSuccess) {
                 XUngrabPointer(d_, CurrentTime);
@@ -362,7 +359,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string property(Window w, Atom name, Atom type) {
         Atom actual = 0;
         int format = 0;
@@ -444,33 +441,60 @@ private:
 
     static KeySym keySymOfVirtualKey(int code) {
         switch (code) {
-            case 0x08: return XK_BackSpace;
-            case 0x09: return XK_Tab;
-            case 0x0D: return XK_Return;
-            case 0x13: return XK_Pause;
-            case 0x14: return XK_Caps_Lock;
-            case 0x1B: return XK_Escape;
-            case 0x20: return XK_space;
-            case 0x21: return XK_Prior;
-            case 0x22: return XK_Next;
-            case 0x23: return XK_End;
-            case 0x24: return XK_Home;
-            case 0x25: return XK_Left;
-            case 0x26: return XK_Up;
-            case 0x27: return XK_Right;
-            case 0x28: return XK_Down;
-            case 0x2C: return XK_Print;
-            case 0x2D: return XK_Insert;
-            case 0x2E: return XK_Delete;
-            case 0x2F: return XK_Help;
-            case 0x6A: return XK_KP_Multiply;
-            case 0x6B: return XK_KP_Add;
-            case 0x6D: return XK_KP_Subtract;
-            case 0x6F: return XK_KP_Divide;
-            case 0x90: return XK_Num_Lock;
-            case 0x91: return XK_Scroll_Lock;
-            case 0x03: return XK_Break;
-            default: break;
+            case 0x08:
+                return XK_BackSpace;
+            case 0x09:
+                return XK_Tab;
+            case 0x0D:
+                return XK_Return;
+            case 0x13:
+                return XK_Pause;
+            case 0x14:
+                return XK_Caps_Lock;
+            case 0x1B:
+                return XK_Escape;
+            case 0x20:
+                return XK_space;
+            case 0x21:
+                return XK_Prior;
+            case 0x22:
+                return XK_Next;
+            case 0x23:
+                return XK_End;
+            case 0x24:
+                return XK_Home;
+            case 0x25:
+                return XK_Left;
+            case 0x26:
+                return XK_Up;
+            case 0x27:
+                return XK_Right;
+            case 0x28:
+                return XK_Down;
+            case 0x2C:
+                return XK_Print;
+            case 0x2D:
+                return XK_Insert;
+            case 0x2E:
+                return XK_Delete;
+            case 0x2F:
+                return XK_Help;
+            case 0x6A:
+                return XK_KP_Multiply;
+            case 0x6B:
+                return XK_KP_Add;
+            case 0x6D:
+                return XK_KP_Subtract;
+            case 0x6F:
+                return XK_KP_Divide;
+            case 0x90:
+                return XK_Num_Lock;
+            case 0x91:
+                return XK_Scroll_Lock;
+            case 0x03:
+                return XK_Break;
+            default:
+                break;
         }
         if (code >= 0x70 && code <= 0x7F) return XK_F1 + static_cast<KeySym>(code - 0x70);
         return NoSymbol;
@@ -505,8 +529,8 @@ private:
         int minCode = 0, maxCode = 0;
         XDisplayKeycodes(d_, &minCode, &maxCode);
         int per = 0;
-        KeySym* map = XGetKeyboardMapping(d_, static_cast<KeyCode>(minCode),
-                                          maxCode - minCode + 1, &per);
+        KeySym* map =
+            XGetKeyboardMapping(d_, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &per);
         if (!map) return 0;
         KeyCode spare = 0;
         for (int c = maxCode; c >= minCode && !spare; --c) {
@@ -525,8 +549,8 @@ private:
     }
 
     void typeOne(const KeyStroke& k) {
-        const KeySym sym = k.virtualKey ? keySymOfVirtualKey(k.virtualKey)
-                                        : keySymOfCharacter(k.character);
+        const KeySym sym =
+            k.virtualKey ? keySymOfVirtualKey(k.virtualKey) : keySymOfCharacter(k.character);
         if (sym == NoSymbol) return;
         bool needsShift = false, remapped = false;
         const KeyCode code = codeFor(sym, needsShift, remapped);
@@ -567,8 +591,7 @@ bool waylandSession() {
 
 std::unique_ptr<ForeignWindows> openForeignWindows() {
     const char* display = std::getenv("DISPLAY");
-    if (waylandSession() || !display || !*display)
-        return std::make_unique<UnavailableWindows>();
+    if (waylandSession() || !display || !*display) return std::make_unique<UnavailableWindows>();
     XSetErrorHandler(ignoreXErrors);
     Display* d = XOpenDisplay(display);
     if (!d) return std::make_unique<UnavailableWindows>();

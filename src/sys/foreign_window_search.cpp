@@ -27,8 +27,8 @@ std::string titleOf(ForeignWindows& w, WindowHandle h, std::size_t limit) {
 
 struct TreeSearch {
     ForeignWindows& w;
-    std::string pattern;      // upper case
-    bool skipping = false;    // continuing: windows up to the current one are passed over
+    std::string pattern;    // upper case
+    bool skipping = false;  // continuing: windows up to the current one are passed over
     WindowHandle current = 0;
     WindowHandle found = 0;
     int foundDepth = 0;
@@ -90,19 +90,19 @@ std::string ForegroundWindowTitle(Runtime& rt) {
     return h ? titleOf(w, h, kForegroundTitleLimit) : std::string();
 }
 
-std::string FindForeignWindow(Runtime& rt, std::string_view specIn, bool cont) {
+std::string FindForeignWindow(Runtime& rt, std::string_view wantedIn, bool cont) {
     SysState& s = rt.sys;
     ForeignWindows& w = foreignWindows(rt);
-    std::string spec(specIn);
-    if (spec.empty() && !cont) spec = "*";
+    std::string wanted(wantedIn);
+    if (wanted.empty() && !cont) wanted = "*";
     if (!w.available()) {
         if (!cont) s.foreignHandle = 0;
         return {};
     }
-    if (!spec.empty() && spec[0] == '#') {
-        const std::size_t eq = spec.find('=');
-        const std::string name = upper(spec.substr(1, eq == std::string::npos ? 0 : eq - 1));
-        const std::string value = eq == std::string::npos ? "" : spec.substr(eq + 1);
+    if (!wanted.empty() && wanted[0] == '#') {
+        const std::size_t eq = wanted.find('=');
+        const std::string name = upper(wanted.substr(1, eq == std::string::npos ? 0 : eq - 1));
+        const std::string value = eq == std::string::npos ? "" : wanted.substr(eq + 1);
         if (eq != std::string::npos && name == "NUMMER") {
             const double n = Rechne(rt, value);
             if (n > 0 && n <= 4294967295.0) {
@@ -121,7 +121,7 @@ std::string FindForeignWindow(Runtime& rt, std::string_view specIn, bool cont) {
             }
         }
     }
-    TreeSearch t{w, upper(spec), false, 0, 0, 0, {}, 0};
+    TreeSearch t{w, upper(wanted), false, 0, 0, 0, {}, 0};
     t.skipping = cont;
     t.current = s.foreignHandle;
     s.foreignDepth = 0;
@@ -133,8 +133,8 @@ std::string FindForeignWindow(Runtime& rt, std::string_view specIn, bool cont) {
     }
     if (cont) return {};
     WindowHandle h = 0;
-    if (!spec.empty()) {
-        const std::string utf8 = cp1252ToUtf8(spec);
+    if (!wanted.empty()) {
+        const std::string utf8 = cp1252ToUtf8(wanted);
         int budget = TreeSearch::kMaxWindows;
         h = exactLookup(w, 0, utf8, false, budget);
         budget = TreeSearch::kMaxWindows;
@@ -173,7 +173,10 @@ std::vector<std::string> matchingWindowTitles(Runtime& rt, std::string_view uppe
 void installForeignWindowHooks(Runtime& rt) {
     Runtime* r = &rt;
     rt.events.windows.foregroundTitle = [r] { return ForegroundWindowTitle(*r); };
+    // Where other programs' windows cannot be seen (Wayland, no display), no window can be
+    // shown to be absent either: a wait for a window to go away then never ends by itself.
     rt.events.windows.anyTitleMatches = [r](std::string_view upperPattern) {
+        if (!foreignWindows(*r).available()) return true;
         return !matchingWindowTitles(*r, upperPattern).empty();
     };
     rt.events.windows.matchingTitles = [r](std::string_view upperPattern) {

@@ -10,12 +10,12 @@ namespace orbek {
 
 class Runtime;
 
-// Finds a window by specification ("#NUMMER=n", "#POSITION=x;y" in millimetres, or a title
+// Finds a window by a description ("#NUMMER=n", "#POSITION=x;y" in millimetres, or a title
 // pattern searched through the whole window tree, then an exact title, then a class name).
 // Sets the current foreign window (handle and depth) and returns its title (cp1252); "" and
 // handle 0 when nothing is found. With `continueSearch` the tree search goes on after the
 // current window and leaves it unchanged when nothing further matches.
-std::string FindForeignWindow(Runtime& rt, std::string_view specification, bool continueSearch);
+std::string FindForeignWindow(Runtime& rt, std::string_view description, bool continueSearch);
 
 // The title a window reports (cp1252, at most 299 characters).
 std::string WindowTitle(Runtime& rt, unsigned handle);

@@ -18,16 +18,36 @@ struct NamedKey {
 
 // Named keys and their aliases, upper case.
 constexpr NamedKey kNamed[] = {
-    {"BACKSPACE", vk::Back}, {"BS", vk::Back},        {"BKSP", vk::Back},
-    {"BREAK", vk::Cancel},   {"CAPSLOCK", vk::Capital}, {"DELETE", vk::Delete},
-    {"DEL", vk::Delete},     {"DOWN", vk::Down},      {"END", vk::End},
-    {"ENTER", vk::Return},   {"ESC", vk::Escape},     {"ESCAPE", vk::Escape},
-    {"HELP", vk::Help},      {"HOME", vk::Home},      {"INSERT", vk::Insert},
-    {"INS", vk::Insert},     {"LEFT", vk::Left},      {"NUMLOCK", vk::NumLock},
-    {"PGDN", vk::Next},      {"PGUP", vk::Prior},     {"PRTSC", vk::Snapshot},
-    {"RIGHT", vk::Right},    {"SCROLLLOCK", vk::Scroll}, {"TAB", vk::Tab},
-    {"UP", vk::Up},          {"ADD", vk::Add},        {"SUBTRACT", vk::Subtract},
-    {"MULTIPLY", vk::Multiply}, {"DIVIDE", vk::Divide}, {"SPACE", vk::Space},
+    {"BACKSPACE", vk::Back},
+    {"BS", vk::Back},
+    {"BKSP", vk::Back},
+    {"BREAK", vk::Cancel},
+    {"CAPSLOCK", vk::Capital},
+    {"DELETE", vk::Delete},
+    {"DEL", vk::Delete},
+    {"DOWN", vk::Down},
+    {"END", vk::End},
+    {"ENTER", vk::Return},
+    {"ESC", vk::Escape},
+    {"ESCAPE", vk::Escape},
+    {"HELP", vk::Help},
+    {"HOME", vk::Home},
+    {"INSERT", vk::Insert},
+    {"INS", vk::Insert},
+    {"LEFT", vk::Left},
+    {"NUMLOCK", vk::NumLock},
+    {"PGDN", vk::Next},
+    {"PGUP", vk::Prior},
+    {"PRTSC", vk::Snapshot},
+    {"RIGHT", vk::Right},
+    {"SCROLLLOCK", vk::Scroll},
+    {"TAB", vk::Tab},
+    {"UP", vk::Up},
+    {"ADD", vk::Add},
+    {"SUBTRACT", vk::Subtract},
+    {"MULTIPLY", vk::Multiply},
+    {"DIVIDE", vk::Divide},
+    {"SPACE", vk::Space},
     {"PAUSE", vk::Pause},
 };
 
@@ -55,7 +75,7 @@ KeyStroke stroke(const Mods& m) {
 }
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view t) : text_(t) {}
 
     void parse(std::vector<KeyStroke>& out, Mods held, bool inGroup) {
@@ -68,17 +88,27 @@ public:
             }
             ++pos_;
             switch (c) {
-                case '+': next.shift = true; continue;
-                case '^': next.control = true; continue;
-                case '%': next.alt = true; continue;
+                case '+':
+                    next.shift = true;
+                    continue;
+                case '^':
+                    next.control = true;
+                    continue;
+                case '%':
+                    next.alt = true;
+                    continue;
                 case '~': {
                     KeyStroke k = stroke(next);
                     k.virtualKey = vk::Return;
                     out.push_back(k);
                     break;
                 }
-                case '(': parse(out, next, true); break;
-                case '{': braces(out, next); break;
+                case '(':
+                    parse(out, next, true);
+                    break;
+                case '{':
+                    braces(out, next);
+                    break;
                 default: {
                     KeyStroke k = stroke(next);
                     k.character = cp1252ToCodePoint(static_cast<unsigned char>(c));
@@ -90,7 +120,7 @@ public:
         }
     }
 
-private:
+  private:
     // "{NAME}" or "{NAME n}"; "{}}" and "{{}" are the braces themselves.
     void braces(std::vector<KeyStroke>& out, const Mods& m) {
         std::size_t close = text_.find('}', pos_ + 1);

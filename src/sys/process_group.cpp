@@ -34,9 +34,9 @@ bool nameMatches(const ProcessRecord& p, const std::string& lowerPattern) {
 
 // `FindProcess`: the first process whose identifier is the number, or whose file name matches
 // the pattern (letter case ignored).
-bool findProcess(std::string_view spec, ProcessRecord& out) {
+bool findProcess(std::string_view wanted, ProcessRecord& out) {
     reapEndedChildren();
-    const std::string s = trim(spec);
+    const std::string s = trim(wanted);
     if (isProcessNumber(s)) return readProcess(static_cast<pid_t>(std::atol(s.c_str())), out);
     const std::string pattern = lower(s);
     for (ProcessRecord& p : listProcesses()) {
@@ -62,9 +62,9 @@ std::string processIdList(std::string_view patternText) {
 
 std::string readProcessItem(Runtime&, const Bracket& br) {
     const std::string_view item = br.item;
-    const std::string spec = trim(br.parameter);
-    if (item == "LISTE") return processIdList(spec);
-    if (spec.empty()) {
+    const std::string wanted = trim(br.parameter);
+    if (item == "LISTE") return processIdList(wanted);
+    if (wanted.empty()) {
         if (item == kPrioritaet.view()) {
             ProcessRecord self;
             return readProcess(::getpid(), self) ? std::to_string(priorityNumberOf(self)) : "0";
@@ -73,7 +73,7 @@ std::string readProcessItem(Runtime&, const Bracket& br) {
         return "0";
     }
     ProcessRecord p;
-    if (!findProcess(spec, p)) return {};
+    if (!findProcess(wanted, p)) return {};
     if (item == "EXE") return utf8ToCp1252(p.exeName);
     if (item == "USAGE") return "0";  // Linux keeps no usage count
     if (item == "ID") return std::to_string(p.pid);

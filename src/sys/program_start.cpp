@@ -59,8 +59,8 @@ SpawnResult spawnList(const std::vector<std::string>& list, const std::string& f
 std::string programPath(const std::string& resolved) {
     const std::string native = nativePath(resolved);
     if (FileExists(resolved)) return native;
-    const std::string stand = programEquivalent(cp1252ToUtf8(resolved),
-                                                XdgFolders::fromEnvironment());
+    const std::string stand =
+        programEquivalent(cp1252ToUtf8(resolved), XdgFolders::fromEnvironment());
     return stand.empty() ? native : stand;
 }
 
@@ -94,21 +94,34 @@ bool parseStartParameter(Runtime& rt, const std::string& parameter, StartRequest
     std::int32_t pos = 0;
     while (GetNextOption(options, letter, value, pos)) {
         switch (letter) {
-            case 'A': out.showMode = showmode::Maximized; break;
-            case 'I': out.showMode = showmode::Minimized; break;
-            case 'V': out.showMode = showmode::Hidden; break;
+            case 'A':
+                out.showMode = showmode::Maximized;
+                break;
+            case 'I':
+                out.showMode = showmode::Minimized;
+                break;
+            case 'V':
+                out.showMode = showmode::Hidden;
+                break;
             case 'F':
                 if (out.showMode == showmode::Normal) out.showMode = showmode::NormalFocus;
                 if (out.showMode == showmode::Minimized) out.showMode = showmode::MinimizedFocus;
                 break;
-            case 'D': out.document = true; break;
-            case 'W': out.wait = true; break;
-            case 'P': more = value; break;
+            case 'D':
+                out.document = true;
+                break;
+            case 'W':
+                out.wait = true;
+                break;
+            case 'P':
+                more = value;
+                break;
             case 'R':
                 out.folder = value;
                 out.folderGiven = true;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     std::string program = trim(text), args;

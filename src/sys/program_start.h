@@ -11,8 +11,8 @@ class Runtime;
 
 // Show modes of a started window (only a hint: Linux desktops decide themselves).
 namespace showmode {
-inline constexpr int Hidden = 0, NormalFocus = 1, MinimizedFocus = 2, Maximized = 3,
-                     Normal = 4, Minimized = 6;
+inline constexpr int Hidden = 0, NormalFocus = 1, MinimizedFocus = 2, Maximized = 3, Normal = 4,
+                     Minimized = 6;
 }
 
 // What the parameter of `Starten` asks for.

@@ -165,8 +165,8 @@ std::string readScreen(Runtime& rt, const Bracket& br) {
         if (param.empty()) return std::to_string(pressedKey(rt));
         const int vk = static_cast<int>(roundHalfEven(Rechne(rt, param)));
         const KeySource& k = rt.events.keys;
-        const bool down = (k.isDown && k.isDown(vk)) ||
-                          (k.pressedSinceLastTest && k.pressedSinceLastTest(vk));
+        const bool down =
+            (k.isDown && k.isDown(vk)) || (k.pressedSinceLastTest && k.pressedSinceLastTest(vk));
         return down ? "-1" : "0";
     }
     if (item == "UMSCHALTTASTE")
@@ -184,7 +184,8 @@ std::string readScreen(Runtime& rt, const Bracket& br) {
         const std::size_t at = param.find(sep);
         if (at == std::string::npos) return std::string(br.name);
         px = static_cast<int>(roundHalfEven(Rechne(rt, param.substr(0, at)) / rt.eval.mmPerPixelX));
-        py = static_cast<int>(roundHalfEven(Rechne(rt, param.substr(at + 1)) / rt.eval.mmPerPixelY));
+        py =
+            static_cast<int>(roundHalfEven(Rechne(rt, param.substr(at + 1)) / rt.eval.mmPerPixelY));
         return pixelColour(rt, px, py);
     }
     // Unknown items leave the bracket's own name.

@@ -56,9 +56,15 @@ void WindowsBeenden(Runtime& rt, std::string& parameter) {
             }
             break;
         // The result of ending the session is not checked: the script ends either way.
-        case SessionEnd::LogOff: call(s.logOff); break;
-        case SessionEnd::Reboot: call(s.reboot); break;
-        case SessionEnd::PowerOff: call(s.powerOff); break;
+        case SessionEnd::LogOff:
+            call(s.logOff);
+            break;
+        case SessionEnd::Reboot:
+            call(s.reboot);
+            break;
+        case SessionEnd::PowerOff:
+            call(s.powerOff);
+            break;
     }
     rt.EndReason = 2;
     ProgramEnd(rt, endkind::Plain);

@@ -25,17 +25,17 @@ struct SessionControl {
 struct MonitorInfo {
     int left = 0, top = 0, right = 0, bottom = 0;
     int workLeft = 0, workTop = 0, workRight = 0, workBottom = 0;
-    int depth = 24;       // bits per pixel
+    int depth = 24;  // bits per pixel
     bool primary = false;
-    std::string name;     // cp1252
+    std::string name;  // cp1252
 };
 
 // The screens, the pointer and the keyboard; without hooks the screens are the headless screen
 // (1024 x 768) and the pointer rests at 0,0 with no button down.
 struct ScreenSource {
     std::function<std::vector<MonitorInfo>()> monitors;
-    std::function<void(int& x, int& y)> pointer;         // screen pixels
-    std::function<int()> mouseButtons;                   // 1 left + 2 right + 4 middle
+    std::function<void(int& x, int& y)> pointer;            // screen pixels
+    std::function<int()> mouseButtons;                      // 1 left + 2 right + 4 middle
     std::function<std::int64_t(int x, int y)> pixelColour;  // -1 outside the screen
 };
 

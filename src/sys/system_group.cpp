@@ -52,15 +52,24 @@ std::string metrik(Runtime& rt, const Bracket& br) {
     const std::vector<MonitorInfo> monitors = screenMonitors(rt);
     const MonitorInfo& primary = monitors.front();
     switch (i) {
-        case 0: return std::to_string(primary.right - primary.left);   // screen width
-        case 1: return std::to_string(primary.bottom - primary.top);   // screen height
-        case 16: return std::to_string(primary.workRight - primary.workLeft);
-        case 17: return std::to_string(primary.workBottom - primary.workTop);
-        case 19: return "1";  // a mouse is present
-        case 43: return "3";  // mouse buttons
-        case 75: return "1";  // a wheel is present
-        case 80: return std::to_string(monitors.size());
-        default: return "0";
+        case 0:
+            return std::to_string(primary.right - primary.left);  // screen width
+        case 1:
+            return std::to_string(primary.bottom - primary.top);  // screen height
+        case 16:
+            return std::to_string(primary.workRight - primary.workLeft);
+        case 17:
+            return std::to_string(primary.workBottom - primary.workTop);
+        case 19:
+            return "1";  // a mouse is present
+        case 43:
+            return "3";  // mouse buttons
+        case 75:
+            return "1";  // a wheel is present
+        case 80:
+            return std::to_string(monitors.size());
+        default:
+            return "0";
     }
 }
 

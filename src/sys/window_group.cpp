@@ -24,8 +24,8 @@ constexpr Cp1252Literal kSchliessen{"SCHLIEßEN"};
 
 // Window style bits that X11 windows can show.
 namespace style {
-inline constexpr std::uint32_t Visible = 0x10000000, Minimize = 0x20000000,
-                               Maximize = 0x01000000, OverlappedWindow = 0x00CF0000;
+inline constexpr std::uint32_t Visible = 0x10000000, Minimize = 0x20000000, Maximize = 0x01000000,
+                               OverlappedWindow = 0x00CF0000;
 inline constexpr std::uint32_t ExTopmost = 0x00000008;
 }  // namespace style
 
@@ -54,12 +54,12 @@ std::uint32_t styleOf(ForeignWindows& w, WindowHandle h) {
 std::string readWindow(Runtime& rt, const Bracket& br) {
     SysState& s = rt.sys;
     const std::string_view item = br.item;
-    const std::string spec(br.parameter);
+    const std::string wanted(br.parameter);
     std::string title;
-    if (!spec.empty()) {
+    if (!wanted.empty()) {
         s.foreignHandle = 0;
-        s.foreignSearch = spec;
-        title = FindForeignWindow(rt, spec, false);
+        s.foreignSearch = wanted;
+        title = FindForeignWindow(rt, wanted, false);
     }
     if (item == "TITEL") return br.mode != 0 ? std::string() : title;
     if (item == "NACHFOLGER") return FindForeignWindow(rt, s.foreignSearch, true);
@@ -88,14 +88,21 @@ std::string readWindow(Runtime& rt, const Bracket& br) {
 
 void systemCommand(ForeignWindows& w, WindowHandle h, std::int64_t code) {
     switch (code & 0xFFF0) {
-        case msg::ScClose: w.close(h); break;
-        case msg::ScMinimize: w.minimize(h); break;
-        case msg::ScMaximize: w.maximize(h, true); break;
+        case msg::ScClose:
+            w.close(h);
+            break;
+        case msg::ScMinimize:
+            w.minimize(h);
+            break;
+        case msg::ScMaximize:
+            w.maximize(h, true);
+            break;
         case msg::ScRestore:
             w.maximize(h, false);
             w.setShown(h, true);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -137,17 +144,16 @@ void moveOne(Runtime& rt, ForeignWindows& w, WindowHandle h, std::string_view it
 // The parameter in its own letter case: the text after the first blank of the name.
 std::string ownCaseParameter(const Target& t) {
     const std::size_t blank = t.trimmedName.find(' ');
-    return blank == std::string_view::npos ? std::string()
-                                           : trim(t.trimmedName.substr(blank + 1));
+    return blank == std::string_view::npos ? std::string() : trim(t.trimmedName.substr(blank + 1));
 }
 
 bool setWindow(Runtime& rt, const Target& t) {
     SysState& s = rt.sys;
-    const std::string spec = ownCaseParameter(t);
-    if (!spec.empty()) {
+    const std::string wanted = ownCaseParameter(t);
+    if (!wanted.empty()) {
         s.foreignHandle = 0;
-        s.foreignSearch = spec;
-        FindForeignWindow(rt, spec, false);
+        s.foreignSearch = wanted;
+        FindForeignWindow(rt, wanted, false);
     }
     if (!windowThere(rt)) return true;
     ForeignWindows& w = foreignWindows(rt);

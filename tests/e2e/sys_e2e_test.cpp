@@ -21,17 +21,17 @@ std::string bin(const std::string& name) { return std::string(ORBEK_BINARY_DIR) 
 
 TEST(SysE2E, StartWaitExitCodeAndArguments) {
     TempDir dir;
-    writeScript(dir.file("start.ob3"),
-                "^Start\n°1.3\n"
-                "Starten\t" + bin("orbek_print_args") +
-                    " \"zwei Worte\" $(id) ;|WP'*'\n"
-                "DateiSchreiben\tergebnis.txt|[SYSTEM.LETZTEREXITCODE];[SYSTEM.LETZTEPROZESSID]|L\n");
-    const RunResult r =
-        runOrbekWith(dir, "start", "", "ORBEK_ARGS_OUT=" + dir.file("args.txt") +
-                                           " ORBEK_ARGS_EXIT=17", "");
+    writeScript(
+        dir.file("start.ob3"),
+        "^Start\n°1.3\n"
+        "Starten\t" +
+            bin("orbek_print_args") +
+            " \"zwei Worte\" $(id) ;|WP'*'\n"
+            "DateiSchreiben\tergebnis.txt|[SYSTEM.LETZTEREXITCODE];[SYSTEM.LETZTEPROZESSID]|L\n");
+    const RunResult r = runOrbekWith(
+        dir, "start", "", "ORBEK_ARGS_OUT=" + dir.file("args.txt") + " ORBEK_ARGS_EXIT=17", "");
     EXPECT_EQ(r.exitCode, 0) << r.log;
-    EXPECT_EQ(readFile(dir.file("args.txt")),
-              "cwd=" + dir.path() + "\nzwei Worte\n$(id)\n;\n*\n");
+    EXPECT_EQ(readFile(dir.file("args.txt")), "cwd=" + dir.path() + "\nzwei Worte\n$(id)\n;\n*\n");
     const std::string result = readFile(dir.file("ergebnis.txt"));
     EXPECT_EQ(result.substr(0, 3), "17;") << result;
     EXPECT_GT(std::stol(result.substr(3)), 0);
@@ -45,8 +45,7 @@ TEST(SysE2E, FailureBoxesAreShownAndLogged) {
     const RunResult r = runOrbek(dir, "fehler", "5\n5\n");
     ASSERT_EQ(r.dialogs.size(), 2u) << r.log;
     EXPECT_NE(r.dialogs[0].find("Keine Datei angegeben"), std::string::npos) << r.dialogs[0];
-    EXPECT_NE(r.dialogs[1].find("Fehler bei der Ausführung"), std::string::npos)
-        << r.dialogs[1];
+    EXPECT_NE(r.dialogs[1].find("Fehler bei der Ausführung"), std::string::npos) << r.dialogs[1];
     EXPECT_NE(r.dialogs[1].find("\\\"/nicht/da.exe\\\" x"), std::string::npos) << r.dialogs[1];
     EXPECT_EQ(readFile(dir.file("weiter.txt")), "0\r\n");
 }
@@ -76,19 +75,18 @@ TEST(SysE2E, MachineValues) {
     addr.sun_family = AF_UNIX;
     std::strcpy(addr.sun_path, sock.c_str());
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    const RunResult r = runOrbekWith(dir, "werte", "",
-                                     "ORBEK_SCREEN=1920x1080 ORBEK_JOURNAL_SOCKET=" + sock +
-                                         " ORBEK_DRIVE_Q=" + dir.path(),
-                                     "");
+    const RunResult r = runOrbekWith(
+        dir, "werte", "",
+        "ORBEK_SCREEN=1920x1080 ORBEK_JOURNAL_SOCKET=" + sock + " ORBEK_DRIVE_Q=" + dir.path(), "");
     EXPECT_EQ(r.exitCode, 0) << r.log;
     int joysticks = 0;
-    while (joysticks < 16 && ::access(("/dev/input/js" + std::to_string(joysticks)).c_str(),
-                                      F_OK) == 0)
+    while (joysticks < 16 &&
+           ::access(("/dev/input/js" + std::to_string(joysticks)).c_str(), F_OK) == 0)
         ++joysticks;
     const std::string lines = readFile(dir.file("werte.txt"));
-    const std::string expectedStart =
-        meminfoTotal() + "\r\n" + std::to_string(::sysconf(_SC_NPROCESSORS_ONLN)) +
-        "\r\norbek\r\n1920x1080\r\n6,1 1 16777216\r\n1 ";
+    const std::string expectedStart = meminfoTotal() + "\r\n" +
+                                      std::to_string(::sysconf(_SC_NPROCESSORS_ONLN)) +
+                                      "\r\norbek\r\n1920x1080\r\n6,1 1 16777216\r\n1 ";
     EXPECT_EQ(lines.substr(0, expectedStart.size()), expectedStart) << lines;
     EXPECT_EQ(lines.substr(lines.size() - 4 - std::to_string(joysticks).size()),
               "\r\n" + std::to_string(joysticks) + "\r\n");
@@ -104,8 +102,8 @@ TEST(SysE2E, MachineValues) {
 struct SessionCase {
     const char* options;
     const char* canSuspend;
-    const char* calls;     // what the stand-in recorded
-    bool scriptGoesOn;     // the line after WindowsBeenden ran
+    const char* calls;  // what the stand-in recorded
+    bool scriptGoesOn;  // the line after WindowsBeenden ran
 };
 
 TEST(SysE2E, SessionEndThroughLogind) {
@@ -120,21 +118,18 @@ TEST(SysE2E, SessionEndThroughLogind) {
     };
     for (const SessionCase& c : cases) {
         TempDir dir;
-        writeScript(dir.file("ende.ob3"), std::string("^Ende\n°1.3\nWindowsBeenden\t") +
-                                               c.options +
-                                               "\nDateiSchreiben\tweiter.txt|ja|L\n");
+        writeScript(dir.file("ende.ob3"), std::string("^Ende\n°1.3\nWindowsBeenden\t") + c.options +
+                                              "\nDateiSchreiben\tweiter.txt|ja|L\n");
         writeFile(dir.file("calls.txt"), "");
-        const RunResult r = runOrbekWith(
-            dir, "ende", "5\n", "ORBEK_LOGIND_BUS=session",
-            "/usr/bin/dbus-run-session -- '" + bin("orbek_logind_standin") + "' '" +
-                dir.file("calls.txt") + "' " + c.canSuspend);
+        const RunResult r =
+            runOrbekWith(dir, "ende", "5\n", "ORBEK_LOGIND_BUS=session",
+                         "/usr/bin/dbus-run-session -- '" + bin("orbek_logind_standin") + "' '" +
+                             dir.file("calls.txt") + "' " + c.canSuspend);
         EXPECT_EQ(readFile(dir.file("calls.txt")), c.calls) << c.options << " " << r.log;
-        EXPECT_EQ(::access(dir.file("weiter.txt").c_str(), F_OK) == 0, c.scriptGoesOn)
-            << c.options;
+        EXPECT_EQ(::access(dir.file("weiter.txt").c_str(), F_OK) == 0, c.scriptGoesOn) << c.options;
         if (c.scriptGoesOn) {
             ASSERT_EQ(r.dialogs.size(), 1u) << r.log;
-            EXPECT_NE(r.dialogs[0].find("Standby/Ruhezustand nicht möglich"),
-                      std::string::npos);
+            EXPECT_NE(r.dialogs[0].find("Standby/Ruhezustand nicht möglich"), std::string::npos);
         }
     }
 }
@@ -147,21 +142,22 @@ TEST(SysE2E, ForeignWindowOnAPrivateXServer) {
     {
         ScopedEnv env;
         env.set("DISPLAY", xvfb.name());
-        const pid_t client = startProgram(bin("orbek_x_client"), {"Fremdes Fenster", "Fremd", keys});
+        const pid_t client =
+            startProgram(bin("orbek_x_client"), {"Fremdes Fenster", "Fremd", keys});
         ASSERT_GT(client, 0);
         ASSERT_TRUE(waitForFile(keys, 5000));
-        writeScript(dir.file("fenster.ob3"),
-                    "^Fenster\n°1.3\n"
-                    "DateiSchreiben\tf.txt|[FENSTER.TITEL fremdes*];[FENSTER.BREITE]|L\n"
-                    "Variable\tFENSTER.X=26,46\n"
-                    "Variable\tFENSTER.TITEL=Umbenannt\n"
-                    "DateiSchreiben\tf.txt|[FENSTER.DA Fremd];[FENSTER.X];[FENSTERTITEL umbenannt]|A\n"
-                    "Tasten\thallo{ENTER}|W\n"
-                    "Variable\tFENSTER.SCHLIEßEN=1\n");
+        writeScript(
+            dir.file("fenster.ob3"),
+            "^Fenster\n°1.3\n"
+            "DateiSchreiben\tf.txt|[FENSTER.TITEL fremdes*];[FENSTER.BREITE]|L\n"
+            "Variable\tFENSTER.X=26,46\n"
+            "Variable\tFENSTER.TITEL=Umbenannt\n"
+            "DateiSchreiben\tf.txt|[FENSTER.DA Fremd];[FENSTER.X];[FENSTERTITEL umbenannt]|A\n"
+            "Tasten\thallo{ENTER}|W\n"
+            "Variable\tFENSTER.SCHLIEßEN=1\n");
         const RunResult r = runOrbekWith(dir, "fenster", "", "DISPLAY=" + xvfb.name(), "");
         EXPECT_EQ(r.exitCode, 0) << r.log;
-        EXPECT_EQ(readFile(dir.file("f.txt")),
-                  "Fremdes Fenster;52,92\r\n1;26,46;Umbenannt\r\n");
+        EXPECT_EQ(readFile(dir.file("f.txt")), "Fremdes Fenster;52,92\r\n1;26,46;Umbenannt\r\n");
         EXPECT_EQ(readFile(keys), "hallo<ENTER>");
         EXPECT_EQ(waitProgram(client, 5000), 0) << "the window was not asked to close";
     }

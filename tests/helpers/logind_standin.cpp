@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QObject>
 #include <QProcess>
-
 #include <cstdio>
 
 namespace {
@@ -25,7 +24,7 @@ void record(const QString& what) {
 class Manager : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
-public slots:
+  public slots:
     void PowerOff(bool) { record("PowerOff"); }
     void Reboot(bool) { record("Reboot"); }
     void Suspend(bool) { record("Suspend"); }
@@ -37,7 +36,7 @@ public slots:
 class Session : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Session")
-public slots:
+  public slots:
     void Terminate() { record("Terminate"); }
 };
 
@@ -51,8 +50,7 @@ int main(int argc, char** argv) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     Manager manager;
     Session session;
-    if (!bus.registerObject("/org/freedesktop/login1", &manager,
-                            QDBusConnection::ExportAllSlots) ||
+    if (!bus.registerObject("/org/freedesktop/login1", &manager, QDBusConnection::ExportAllSlots) ||
         !bus.registerObject("/org/freedesktop/login1/session/auto", &session,
                             QDBusConnection::ExportAllSlots) ||
         !bus.registerService("org.freedesktop.login1")) {

@@ -57,8 +57,7 @@ int main(int argc, char** argv) {
                         std::fwrite(buf, 1, static_cast<std::size_t>(n), f);
                     std::fclose(f);
                 }
-            } else if (e.type == ClientMessage &&
-                       static_cast<Atom>(e.xclient.data.l[0]) == del) {
+            } else if (e.type == ClientMessage && static_cast<Atom>(e.xclient.data.l[0]) == del) {
                 XCloseDisplay(d);
                 return 0;
             }

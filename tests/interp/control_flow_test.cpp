@@ -326,6 +326,7 @@ TEST(ControlFlowNested, EndlesslyNestedRoutinesStopAtTheCallStackLimit) {
     test::RecordingDialogs d;
     EventHost host;
     Runtime rt(d, host);
+    rt.commands.add(cmd::Starten, trace);  // a line that only records itself
     test::RuntimeFixture loader;
     loader.load("Starten\tmain\nSprung\tende\nMarke\tR\nKommentar\tx\nKommentar\ty\nZurueck\t\n"
                 "Marke\tende\n");

@@ -102,6 +102,7 @@ TEST(RunScriptEvents, EventsRunBetweenLinesUnlessSwitchedOff) {
     test::RecordingDialogs d;
     CountingHost host;
     Runtime rt(d, host);
+    rt.commands.add(cmd::Starten, recordStarten);  // a line that does nothing else
     rt.program.lines = {{cmd::Starten, "a", 0}, {cmd::Starten, "b", 0}};
     RunScript(rt, 0, 1);
     EXPECT_EQ(host.events, 2);

@@ -1,10 +1,10 @@
 // Windows command-line splitting: the argument list a program receives for a command line.
+#include "platform/command_line_split.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/command_line_split.h"
 
 namespace orbek {
 namespace {
@@ -20,14 +20,14 @@ TEST(CommandLineSplit, ArgumentsSplitTheWindowsWay) {
         {"   ", {}},
         {"a b  c", {"a", "b", "c"}},
         {"\"a b\" c", {"a b", "c"}},
-        {"a\"b c\"d", {"ab cd"}},                  // quotes open and close inside a word
-        {"\"\"", {""}},                            // an empty quoted argument counts
+        {"a\"b c\"d", {"ab cd"}},  // quotes open and close inside a word
+        {"\"\"", {""}},            // an empty quoted argument counts
         {"a \"\" b", {"a", "", "b"}},
-        {"C:\\Pfad\\datei.txt", {"C:\\Pfad\\datei.txt"}},  // lone backslashes stay
+        {"C:\\Pfad\\datei.txt", {"C:\\Pfad\\datei.txt"}},          // lone backslashes stay
         {"\"C:\\Pfad mit Blank\\\\\"", {"C:\\Pfad mit Blank\\"}},  // 2n before a quote
-        {"a\\\"b", {"a\"b"}},                      // 2n+1 before a quote: a literal quote
+        {"a\\\"b", {"a\"b"}},  // 2n+1 before a quote: a literal quote
         {"a\\\\\\\"b", {"a\\\"b"}},
-        {"\"a\"\"b\"", {"a\"b"}},                  // two quotes inside a quoted part
+        {"\"a\"\"b\"", {"a\"b"}},  // two quotes inside a quoted part
         {"\t x\ty ", {"x", "y"}},
         {"$(rm -rf /) `x` ; | & > <", {"$(rm", "-rf", "/)", "`x`", ";", "|", "&", ">", "<"}},
         {"\"unterminated arg", {"unterminated arg"}},

@@ -71,8 +71,7 @@ TEST(ProgramEquivalents, TableThenPathThenNothing) {
     d.program("my-editor");
     // notepad.exe: the first installed editor of the list …
     EXPECT_EQ(programEquivalent("NOTEPAD.EXE", d.folders), d.dir.file("bin/mousepad"));
-    EXPECT_EQ(programEquivalent("C:\\WINDOWS\\notepad.exe", d.folders),
-              d.dir.file("bin/mousepad"));
+    EXPECT_EQ(programEquivalent("C:\\WINDOWS\\notepad.exe", d.folders), d.dir.file("bin/mousepad"));
     // … unless the desktop names its own text editor.
     d.desktopFile("my-editor.desktop", "my-editor %F");
     d.defaultFor("text/plain", "my-editor.desktop");

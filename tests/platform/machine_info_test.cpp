@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/joystick_device.h"
 #include "platform/journal_log.h"
+#include "platform/joystick_device.h"
 #include "platform/system_info.h"
 #include "platform/volume_info.h"
 #include "support/test_support.h"
@@ -42,7 +42,10 @@ TEST(VolumeInfo, NamesAndSerials) {
     struct Row {
         const char* type;
         const char* name;
-    } names[] = {{"vfat", "FAT32"}, {"ntfs3", "NTFS"}, {"ext4", "EXT4"}, {"iso9660", "CDFS"},
+    } names[] = {{"vfat", "FAT32"},
+                 {"ntfs3", "NTFS"},
+                 {"ext4", "EXT4"},
+                 {"iso9660", "CDFS"},
                  {"overlay", "OVERLAY"}};
     for (const Row& r : names) EXPECT_EQ(windowsFileSystemName(r.type), r.name);
     struct Serial {
@@ -59,7 +62,7 @@ TEST(VolumeInfo, SizesMatchStatvfsAndKinds) {
     test::TempDir dir;
     std::uint64_t total = 0, free = 0;
     ASSERT_TRUE(volumeSize(dir.path(), total, free));
-    struct statvfs v{};
+    struct statvfs v {};
     ASSERT_EQ(::statvfs(dir.path().c_str(), &v), 0);
     EXPECT_EQ(total, static_cast<std::uint64_t>(v.f_blocks) * v.f_frsize);
     EXPECT_LE(free, total);

@@ -10,7 +10,7 @@
 namespace orbek::test {
 
 class XvfbDisplay {
-public:
+  public:
     XvfbDisplay();  // starts Xvfb; ok() tells whether it runs
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay&) = delete;
@@ -21,7 +21,7 @@ public:
     // Why it could not start ("" when it runs).
     const std::string& problem() const { return problem_; }
 
-private:
+  private:
     pid_t pid_ = 0;
     std::string name_;
     std::string problem_;

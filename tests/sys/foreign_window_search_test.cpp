@@ -25,7 +25,7 @@ struct FakeWindow {
 
 // A window tree: children listed in insertion order, topmost first.
 class FakeWindows : public ForeignWindows {
-public:
+  public:
     std::map<WindowHandle, FakeWindow> w;
     std::vector<WindowHandle> order;
     WindowHandle active = 0;
@@ -61,8 +61,7 @@ public:
     WindowHandle windowAt(int x, int y) override {
         for (WindowHandle h : order) {
             const WindowRect& r = w[h].rect;
-            if (x >= r.left && x < r.left + r.width && y >= r.top && y < r.top + r.height)
-                return h;
+            if (x >= r.left && x < r.left + r.width && y >= r.top && y < r.top + r.height) return h;
         }
         return 0;
     }
@@ -104,7 +103,7 @@ public:
 };
 
 class WindowGroup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto fake = std::make_unique<FakeWindows>();
         win = fake.get();
@@ -157,9 +156,9 @@ TEST_F(WindowGroup, SearchForms) {
         {"[FENSTER.TITEL rech?er]", "Rechner"},
         {"[FENSTER.TITEL #NUMMER=11]", "Editor Statuszeile"},
         {"[FENSTER.TITEL #NUMMER=5+6]", "Editor Statuszeile"},  // evaluated
-        {"[FENSTER.DA #NUMMER=0]", "0"},  // no such title either
+        {"[FENSTER.DA #NUMMER=0]", "0"},                        // no such title either
         {"[FENSTER.TITEL #POSITION=30;55]", "Editor - a.txt"},  // millimetres
-        {"[FENSTER.TITEL Unsichtbar]", "Unsichtbar"},  // exact title, also when invisible
+        {"[FENSTER.TITEL Unsichtbar]", "Unsichtbar"},           // exact title, also when invisible
         {"[FENSTER.DA Unsichtbar]", "-1"},
         {"[FENSTER.TIEFE]", "0"},
         {"[FENSTER.TITEL ghost]", "Unsichtbar"},  // then the class
@@ -182,14 +181,10 @@ TEST_F(WindowGroup, ReadItemsOfAWindow) {
         const char* expected;
     } rows[] = {
         {"[FENSTER.X]", "26,46"},  // 100 pixels at 15 twips per pixel
-        {"[FENSTER.Y]", "52,92"},
-        {"[FENSTER.BREITE]", "26,46"},
-        {"[FENSTER.HÖHE]", "13,23"},
-        {"[FENSTER.PROZESSID]", "4242"},
-        {"[FENSTER.SICHTBAR]", "1"},
-        {"[FENSTER.DEAKTIVIERT]", "0"},
-        {"[FENSTER.FLAGSX]", "0"},
-        {"[FENSTER.TITEL]", ""},  // no parameter: no search, no title
+        {"[FENSTER.Y]", "52,92"},    {"[FENSTER.BREITE]", "26,46"},
+        {"[FENSTER.HÖHE]", "13,23"}, {"[FENSTER.PROZESSID]", "4242"},
+        {"[FENSTER.SICHTBAR]", "1"}, {"[FENSTER.DEAKTIVIERT]", "0"},
+        {"[FENSTER.FLAGSX]", "0"},   {"[FENSTER.TITEL]", ""},  // no parameter: no search, no title
         {"[FENSTER.UNBEKANNT]", ""},
     };
     for (const Row& r : rows) EXPECT_EQ(subst(r.bracket), test::cp(r.expected)) << r.bracket;
@@ -200,14 +195,15 @@ TEST_F(WindowGroup, ReadItemsOfAWindow) {
 }
 
 TEST_F(WindowGroup, SettingItems) {
-    runLines("Variable\tFENSTER.TITEL Editor - a.txt=Neuer Titel [x]\n"
-             "Variable\tFENSTER.BREITE=52,92\n"
-             "Variable\tFENSTER.X=0\n"
-             "Variable\tFENSTER.IMMEROBEN Rechner=1\n"
-             "Variable\tFENSTER.AKTIVIEREN Neuer*=1\n"
-             "Variable\tFENSTER.FLAGS Inner editor=-268435456\n"
-             "Variable\tFENSTER.SCHLIEßEN Unsichtbar=1\n"
-             "Variable\tFENSTER.TITEL kein Fenster=egal\n");
+    runLines(
+        "Variable\tFENSTER.TITEL Editor - a.txt=Neuer Titel [x]\n"
+        "Variable\tFENSTER.BREITE=52,92\n"
+        "Variable\tFENSTER.X=0\n"
+        "Variable\tFENSTER.IMMEROBEN Rechner=1\n"
+        "Variable\tFENSTER.AKTIVIEREN Neuer*=1\n"
+        "Variable\tFENSTER.FLAGS Inner editor=-268435456\n"
+        "Variable\tFENSTER.SCHLIEßEN Unsichtbar=1\n"
+        "Variable\tFENSTER.TITEL kein Fenster=egal\n");
     EXPECT_EQ(win->w[10].title, "Neuer Titel ");
     EXPECT_EQ(win->w[10].rect.width, 200);
     EXPECT_EQ(win->w[10].rect.left, 0);
@@ -238,8 +234,9 @@ TEST(WindowGroupUnavailable, EveryItemAnswersNoWindow) {
     struct Row {
         const char* bracket;
         const char* expected;
-    } rows[] = {{"[FENSTER.TITEL *]", ""}, {"[FENSTER.DA *]", "0"}, {"[FENSTER.NUMMER]", "0"},
-                {"[AKTFENSTER]", ""},     {"[AKTFENSTERNUMMER]", "0"}, {"[FENSTER.X]", ""},
+    } rows[] = {{"[FENSTER.TITEL *]", ""},     {"[FENSTER.DA *]", "0"},
+                {"[FENSTER.NUMMER]", "0"},     {"[AKTFENSTER]", ""},
+                {"[AKTFENSTERNUMMER]", "0"},   {"[FENSTER.X]", ""},
                 {"[SYSTEM.LEERLAUFZEIT]", "0"}};
     for (const Row& r : rows) EXPECT_EQ(DoSubst(*f.rt, r.bracket, 0), r.expected) << r.bracket;
     f.load("Tasten\tabc\nVariable\tSYSTEM.MAUSTASTATURSPERREN=1\nVariable\tweiter=1\n");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <linux/joystick.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/statvfs.h>
 #include <sys/un.h>
@@ -20,7 +22,7 @@ namespace orbek {
 namespace {
 
 class MachineGroups : public ::testing::Test {
-protected:
+  protected:
     std::string subst(const std::string& utf8) { return DoSubst(*f.rt, test::cp(utf8), 0); }
     void runLines(const std::string& listing) {
         f.load(listing);
@@ -77,9 +79,10 @@ TEST_F(MachineGroups, SystemSettings) {
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     test::ScopedEnv env;
     env.set("ORBEK_JOURNAL_SOCKET", path);
-    runLines("Variable\tSYSTEM.KEINSTANDBY=-3\nVariable\tSYSTEM.LOGEINTRAG=2;Platte voll\n"
-             "Variable\tSYSTEM.LOGEINTRAG=Hallo\nVariable\tSYSTEM.LOGEINTRAG=1\n"
-             "Variable\tSYSTEM.UNBEKANNT=1\n");
+    runLines(
+        "Variable\tSYSTEM.KEINSTANDBY=-3\nVariable\tSYSTEM.LOGEINTRAG=2;Platte voll\n"
+        "Variable\tSYSTEM.LOGEINTRAG=Hallo\nVariable\tSYSTEM.LOGEINTRAG=1\n"
+        "Variable\tSYSTEM.UNBEKANNT=1\n");
     EXPECT_EQ(f.rt->sys.NoStandby, -3);
     EXPECT_EQ(subst("[SYSTEM.KEINSTANDBY]"), "3");
     const char* expected[] = {"MESSAGE=Platte voll\nPRIORITY=3\n", "MESSAGE=Hallo\nPRIORITY=6\n",
@@ -102,7 +105,6 @@ TEST_F(MachineGroups, ProcessItems) {
         {"[PROZESS.ID " + self + "]", self},
         {"[PROZESS.EXE " + self + "]", "test_sys"},
         {"[PROZESS.PARENTID " + self + "]", std::to_string(::getppid())},
-        {"[PROZESS.ID TEST_SYS]", self},  // a name pattern, letter case ignored
         {"[PROZESS.ID 99999999]", ""},
         {"[PROZESS.EXE kein-solcher-prozess*]", ""},
         {"[PROZESS.ID]", "0"},
@@ -111,6 +113,20 @@ TEST_F(MachineGroups, ProcessItems) {
         {"[PROZESS.USAGE " + self + "]", "0"},
     };
     for (const Row& r : rows) EXPECT_EQ(subst(r.bracket), r.expected) << r.bracket;
+    // A name pattern, letter case ignored: a copy of the helper under a name of its own.
+    test::TempDir dir;
+    const std::string name = "Eigen_" + self;
+    const std::string copy = dir.file(name);
+    test::writeFile(copy, test::readFile(std::string(ORBEK_BINARY_DIR) + "/orbek_print_args"));
+    ::chmod(copy.c_str(), 0755);
+    test::ScopedEnv env;
+    env.set("ORBEK_ARGS_SLEEP", "20000");
+    runLines("Starten\t" + copy + "\n");
+    const std::string started = std::to_string(f.rt->sys.LastProcessId);
+    EXPECT_EQ(subst("[PROZESS.ID eigen_" + self + "]"), started);
+    EXPECT_EQ(subst("[PROZESS.LISTE EIGEN_" + self + "*]"), started);
+    EXPECT_EQ(subst("[PROZESS.EXE " + started + "]"), name);
+    ::kill(static_cast<pid_t>(f.rt->sys.LastProcessId), SIGKILL);
     const std::string list = "," + subst("[PROZESS.LISTE test_s*]") + ",";
     EXPECT_NE(list.find("," + self + ","), std::string::npos) << list;
     EXPECT_EQ(subst("[PROZESS.LISTE kein-solcher-prozess*]"), "");
@@ -134,7 +150,7 @@ TEST_F(MachineGroups, DiskItemsOfAMappedDrive) {
     test::TempDir dir;
     test::ScopedEnv env;
     env.set("ORBEK_DRIVE_Q", dir.path());
-    struct statvfs v{};
+    struct statvfs v {};
     ASSERT_EQ(::statvfs(dir.path().c_str(), &v), 0);
     EXPECT_EQ(subst("[DISK.GRÖßE Q]"),
               std::to_string(static_cast<unsigned long long>(v.f_blocks) * v.f_frsize));
@@ -150,12 +166,9 @@ TEST_F(MachineGroups, DiskItemsOfAMappedDrive) {
         const char* expected;
     } rows[] = {
         {"[DISK.TYP Q]", "1"},  // "Q\" is no root folder
-        {"[DISKTYP Q]", "1"},
-        {"[DISK.GRÖßE /nicht/da]", ""},
-        {"[DISK.FREI /nicht/da]", "0"},
-        {"[DISK.SERIENNUMMER /nicht/da]", "0"},
-        {"[DISK.NAME /nicht/da]", ""},
-        {"[DISK.UNBEKANNT Q]", ""},
+        {"[DISKTYP Q]", "1"},           {"[DISK.GRÖßE /nicht/da]", ""},
+        {"[DISK.FREI /nicht/da]", "0"}, {"[DISK.SERIENNUMMER /nicht/da]", "0"},
+        {"[DISK.NAME /nicht/da]", ""},  {"[DISK.UNBEKANNT Q]", ""},
     };
     for (const Row& r : rows) EXPECT_EQ(subst(r.bracket), r.expected) << r.bracket;
     EXPECT_FALSE(subst("[DISK.DATEISYSTEM Q]").empty());
@@ -228,7 +241,7 @@ TEST_F(MachineGroups, ScreenItemsFollowTheScreenLayer) {
         {"[BILDSCHIRM.GLEICHEFORMATE]", "0"},
         {"[BILDSCHIRM.MAUSX]", "26,458334"},
         {"[BILDSCHIRM.MAUSYP]", "50"},
-        {"[BILDSCHIRM.FARBE]", "100050"},          // under the pointer
+        {"[BILDSCHIRM.FARBE]", "100050"},  // under the pointer
         {"[BILDSCHIRM.FARBE 26,458334;13,229167]", "100050"},
         {"[BILDSCHIRM.FARBE 0,5,1]", "19"},  // "," separates when there is no ";": 0 and 5,1
     };
@@ -247,9 +260,11 @@ TEST_F(MachineGroups, JoystickNumbersAndUnknownItems) {
         const char* bracket;
         const char* expected;
     } rows[] = {
-        {"[JOYSTICK.ANZAHL]", "1"},  {"[JOYSTICK.X]", "32867"},    {"[JOYSTICK.X 0]", "32867"},
-        {"[JOYSTICK.X 17]", "32867"}, {"[JOYSTICK.X 1]", "32867"}, {"[JOYSTICK.X 2]", "0"},
-        {"[JOYSTICK.BUTTONS]", "0"}, {"[JOYSTICK.POV]", "65535"}, {"[JOYSTICK.XYZ]", "JOYSTICK.XYZ"},
+        {"[JOYSTICK.ANZAHL]", "1"},         {"[JOYSTICK.X]", "32867"},
+        {"[JOYSTICK.X 0]", "32867"},        {"[JOYSTICK.X 17]", "32867"},
+        {"[JOYSTICK.X 1]", "32867"},        {"[JOYSTICK.X 2]", "0"},
+        {"[JOYSTICK.BUTTONS]", "0"},        {"[JOYSTICK.POV]", "65535"},
+        {"[JOYSTICK.XYZ]", "JOYSTICK.XYZ"},
     };
     for (const Row& r : rows) EXPECT_EQ(subst(r.bracket), r.expected) << r.bracket;
 }

@@ -16,7 +16,7 @@ namespace {
 std::string helper() { return std::string(ORBEK_BINARY_DIR) + "/orbek_print_args"; }
 
 class StartenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         env.set("ORBEK_ARGS_OUT", dir.file("args.txt"));
         env.set("ORBEK_ARGS_EXIT", "0");
@@ -118,7 +118,9 @@ TEST_F(StartenTest, FailureBoxes) {
             << f->dialogs.shown[0].box.title;
         EXPECT_EQ(f->dialogs.shown[0].box.text.rfind(r.text, 0), 0u)
             << f->dialogs.shown[0].box.text;
-        if (r.text[0] != 'K') EXPECT_EQ(f->rt->sys.LastProcessId, 0) << r.line;
+        if (r.text[0] != 'K') {
+            EXPECT_EQ(f->rt->sys.LastProcessId, 0) << r.line;
+        }
     }
 }
 
@@ -135,7 +137,7 @@ TEST_F(StartenTest, RetryStartsAgainAndAbortEnds) {
 
 // A desktop with a text/plain association to the helper, set up through the XDG variables.
 class StartenDocument : public StartenTest {
-protected:
+  protected:
     void SetUp() override {
         StartenTest::SetUp();
         for (const char* d : {"data", "data/mime", "data/applications", "config", "bin"})

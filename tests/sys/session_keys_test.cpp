@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "interp/runtime.h"
-#include "sys/key_sequence.h"
 #include "support/test_support.h"
+#include "sys/key_sequence.h"
 
 namespace orbek {
 namespace {
@@ -66,7 +66,9 @@ TEST(WindowsBeenden, ModesQuestionAndRefusal) {
         }
         if (r.answer == answer::Ignore) {
             EXPECT_EQ(s.f.dialogs.shown[0].box.title, "Fehler bei Windows beenden");
-            EXPECT_EQ(s.f.dialogs.shown[0].box.text.rfind(test::cp("Standby/Ruhezustand nicht möglich"), 0), 0u);
+            EXPECT_EQ(s.f.dialogs.shown[0].box.text.rfind(
+                          test::cp("Standby/Ruhezustand nicht möglich"), 0),
+                      0u);
         }
     }
 }

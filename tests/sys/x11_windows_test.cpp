@@ -7,8 +7,8 @@
 #include <string>
 
 #include "interp/runtime.h"
-#include "script/command_codes.h"
 #include "platform/foreign_windows.h"
+#include "script/command_codes.h"
 #include "support/test_support.h"
 #include "support/xvfb_display.h"
 #include "vars/subst.h"
@@ -17,7 +17,7 @@ namespace orbek {
 namespace {
 
 class X11Windows : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::XvfbDisplay& xvfb = display();
         if (!xvfb.ok()) GTEST_SKIP() << xvfb.problem();
@@ -81,13 +81,14 @@ TEST_F(X11Windows, FoundByTitleAndClassAndMeasured) {
 }
 
 TEST_F(X11Windows, MovedRetitledSentKeysAndClosed) {
-    runLines("Variable\tFENSTER.X Testfenster Eins=26,46\n"
-             "Variable\tFENSTER.BREITE=79,38\n"
-             "Variable\tFENSTER.TITEL=Geändert\n"
-             "Variable\tFENSTER.IMMEROBEN=1\n"
-             "Tasten\tab+c{ENTER}|W\n");
+    runLines(
+        "Variable\tFENSTER.X Testfenster Eins=26,46\n"
+        "Variable\tFENSTER.BREITE=79,38\n"
+        "Variable\tFENSTER.TITEL=Geändert\n"
+        "Variable\tFENSTER.IMMEROBEN=1\n"
+        "Tasten\tab+c{ENTER}|W\n");
     EXPECT_EQ(subst("[FENSTER.X Geändert]"), test::cp("26,46"));  // 100 pixels
-    EXPECT_EQ(subst("[FENSTER.BREITE]"), test::cp("79,38"));     // 300 pixels
+    EXPECT_EQ(subst("[FENSTER.BREITE]"), test::cp("79,38"));      // 300 pixels
     EXPECT_EQ(subst("[FENSTER.FLAGSX]"), "8");
     for (int i = 0; i < 200 && test::readFile(keylog) != "abC<ENTER>"; ++i) ::usleep(10000);
     EXPECT_EQ(test::readFile(keylog), "abC<ENTER>");

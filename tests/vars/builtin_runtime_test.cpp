@@ -128,7 +128,7 @@ std::string windowGroup(Runtime&, const Bracket& br) {
 
 TEST(BuiltinRuntime, WindowNamesReadTheWindowGroup) {
     RuntimeNames f;
-    EXPECT_EQ(f.subst("[FENSTERDA Editor]"), "");  // no window layer yet
+    EXPECT_EQ(f.subst("[FENSTERDA Editor]"), "0");  // the window layer finds no such window
     SpecialRegistry reg = defaultSpecialRegistry();
     reg.addGroup("FENSTER", windowGroup);
     f.rt->vars.subst.names = &reg;

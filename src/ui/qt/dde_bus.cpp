@@ -27,6 +27,8 @@ namespace orbek {
 
 namespace {
 
+// A script that runs no longer than this after its start never touches the session bus.
+constexpr int kPublishDelayMs = 20;
 // How long the shell client waits for an answer (the runtime's link time-out is 10 s as well).
 constexpr int kCommandLineTimeoutMs = 10000;
 
@@ -136,10 +138,11 @@ void connectBusServices(Runtime& rt) {
         // The time-out of opening a link: 10 s, the link time-out of the command.
         return openConversation(QDBusConnection::sessionBus(), app, topic, 10000, error);
     };
-    // Published on the first turn of the event loop: reaching the bus costs a round trip, which
-    // a script that never lets events run has no use for.
+    // Published shortly after the start: reaching the bus costs a round trip to the bus
+    // daemon, which a script that is done within a few lines has no use for. Requests reach a
+    // script only while it lets events run anyway.
     Runtime* r = &rt;
-    QTimer::singleShot(0, QCoreApplication::instance(), [r] {
+    QTimer::singleShot(kPublishDelayMs, QCoreApplication::instance(), [r] {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) return;
         auto* server = new DdeServer(*r, bus, QCoreApplication::instance());

@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const orbek::WmiRow rows[] = {
         {WmiValue::text("bash"), WmiValue::number(9), WmiValue::truth(true),
          WmiValue::list({"x", "y"}), WmiValue::none()},
-        {WmiValue::text("Zs%h_"), WmiValue::number(-3), WmiValue::truth(false),
-         WmiValue::list({}), WmiValue::text("[a-z]")},
+        {WmiValue::text("Zs%h_"), WmiValue::number(-3), WmiValue::truth(false), WmiValue::list({}),
+         WmiValue::text("[a-z]")},
     };
     orbek::WqlQuery query;
     if (!orbek::parseWql(text, query)) return 0;

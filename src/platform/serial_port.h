@@ -24,7 +24,7 @@ LineSettings parseLineSettings(std::string_view text);
 void applyLineSettings(termios& t, const LineSettings& s);
 
 class SerialPort {
-public:
+  public:
     SerialPort() = default;
     ~SerialPort();
     SerialPort(const SerialPort&) = delete;
@@ -44,7 +44,7 @@ public:
     int readByte(int timeoutMs);
     void close();
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -27,16 +27,16 @@ std::vector<WmiRow> userAccounts() {
         const std::string shell = pw->pw_shell ? pw->pw_shell : "";
         const bool disabled = shell.ends_with("/nologin") || shell.ends_with("/false");
         rows.push_back({
-            text(name),                                                  // Name
-            text(gecos),                                                 // FullName
-            text(domain),                                                // Domain
-            text(domain + "\\" + name),                                  // Caption
+            text(name),                  // Name
+            text(gecos),                 // FullName
+            text(domain),                // Domain
+            text(domain + "\\" + name),  // Caption
             // The SID form that Unix users get in Windows networks: S-1-22-1-<uid>.
-            WmiValue::text("S-1-22-1-" + std::to_string(pw->pw_uid)),     // SID
+            WmiValue::text("S-1-22-1-" + std::to_string(pw->pw_uid)),  // SID
             WmiValue::truth(disabled),                                 // Disabled
             WmiValue::truth(true),                                     // LocalAccount
-            WmiValue::number(512),                                       // AccountType (normal)
-            WmiValue::text("OK"),                                        // Status
+            WmiValue::number(512),                                     // AccountType (normal)
+            WmiValue::text("OK"),                                      // Status
             WmiValue::truth(pw->pw_uid < kFirstPersonUid),             // SystemAccount
         });
     }
@@ -58,11 +58,11 @@ std::vector<WmiRow> environment() {
     std::vector<WmiRow> rows;
     for (const auto& [name, value] : vars) {
         rows.push_back({
-            text(name),                              // Name
-            text(value),                             // VariableValue
-            text(user),                              // UserName
-            text(user + "\\" + name),                // Caption
-            WmiValue::truth(false),                // SystemVariable
+            text(name),                // Name
+            text(value),               // VariableValue
+            text(user),                // UserName
+            text(user + "\\" + name),  // Caption
+            WmiValue::truth(false),    // SystemVariable
         });
     }
     return rows;

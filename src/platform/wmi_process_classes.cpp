@@ -82,21 +82,21 @@ std::vector<WmiRow> processes() {
         ProcessInfo p;
         if (!readProcess(pid, p)) continue;  // it ended while we looked
         rows.push_back({
-            text(p.name),                                            // Name
-            text(p.name),                                            // Caption
-            WmiValue::number(p.pid),                                 // ProcessId
-            WmiValue::text(std::to_string(p.pid)),                   // Handle
-            WmiValue::number(p.ppid),                                // ParentProcessId
-            p.exe.empty() ? WmiValue::none() : text(p.exe),          // ExecutablePath
+            text(p.name),                                                    // Name
+            text(p.name),                                                    // Caption
+            WmiValue::number(p.pid),                                         // ProcessId
+            WmiValue::text(std::to_string(p.pid)),                           // Handle
+            WmiValue::number(p.ppid),                                        // ParentProcessId
+            p.exe.empty() ? WmiValue::none() : text(p.exe),                  // ExecutablePath
             p.commandLine.empty() ? WmiValue::none() : text(p.commandLine),  // CommandLine
-            WmiValue::number(p.threads),                             // ThreadCount
-            WmiValue::number(p.rssKb * 1024),                        // WorkingSetSize
-            WmiValue::number(p.vsizeBytes),                          // VirtualSize
-            WmiValue::number(p.priority),                            // Priority
-            WmiValue::text(cimDateTime(boot + p.startTicks / ticks)),  // CreationDate
-            WmiValue::number(p.userTicks * unitsPerTick),            // UserModeTime
-            WmiValue::number(p.kernelTicks * unitsPerTick),          // KernelModeTime
-            WmiValue::number(0),                                     // SessionId
+            WmiValue::number(p.threads),                                     // ThreadCount
+            WmiValue::number(p.rssKb * 1024),                                // WorkingSetSize
+            WmiValue::number(p.vsizeBytes),                                  // VirtualSize
+            WmiValue::number(p.priority),                                    // Priority
+            WmiValue::text(cimDateTime(boot + p.startTicks / ticks)),        // CreationDate
+            WmiValue::number(p.userTicks * unitsPerTick),                    // UserModeTime
+            WmiValue::number(p.kernelTicks * unitsPerTick),                  // KernelModeTime
+            WmiValue::number(0),                                             // SessionId
         });
     }
     return rows;
@@ -107,16 +107,16 @@ std::vector<WmiRow> services() {
     for (const ServiceRecord& s : readServices()) {
         const bool running = s.state == "Running";
         rows.push_back({
-            text(s.name),                          // Name
-            text(s.displayName),                   // DisplayName
-            text(s.displayName),                   // Caption
-            text(s.state),                         // State
-            WmiValue::truth(running),            // Started
-            text(s.startMode),                     // StartMode
-            WmiValue::text("OK"),                  // Status
+            text(s.name),                                              // Name
+            text(s.displayName),                                       // DisplayName
+            text(s.displayName),                                       // Caption
+            text(s.state),                                             // State
+            WmiValue::truth(running),                                  // Started
+            text(s.startMode),                                         // StartMode
+            WmiValue::text("OK"),                                      // Status
             s.pathName.empty() ? WmiValue::none() : text(s.pathName),  // PathName
-            WmiValue::number(s.processId),         // ProcessId
-            WmiValue::text("Own Process"),         // ServiceType
+            WmiValue::number(s.processId),                             // ProcessId
+            WmiValue::text("Own Process"),                             // ServiceType
         });
     }
     return rows;

@@ -84,12 +84,6 @@ WmiValue text(std::string_view utf8) { return WmiValue::text(utf8ToCp1252(utf8))
 
 }  // namespace wmisrc
 
-int WmiClass::find(std::string_view property) const {
-    for (std::size_t i = 0; i < properties.size(); ++i)
-        if (equalsNoCase(properties[i].name, property)) return static_cast<int>(i);
-    return -1;
-}
-
 const std::vector<WmiClass>& wmiClasses() {
     static const std::vector<WmiClass> classes = [] {
         std::vector<WmiClass> all;
@@ -112,7 +106,7 @@ std::string cimDateTime(long long unixSeconds) {
     std::tm local{};
     ::localtime_r(&t, &local);
     const long offset = local.tm_gmtoff / 60;
-    char buf[40];
+    char buf[96];  // room for any value of the fields, so nothing is cut
     std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d.000000%c%03ld", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
                   offset < 0 ? '-' : '+', offset < 0 ? -offset : offset);

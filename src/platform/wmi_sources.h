@@ -31,6 +31,6 @@ WmiValue text(std::string_view utf8);
 std::vector<WmiClass> systemClasses();   // operating system, computer, processor, BIOS, battery
 std::vector<WmiClass> processClasses();  // processes, services
 std::vector<WmiClass> storageNetworkClasses();  // logical disks, network adapters
-std::vector<WmiClass> accountClasses();  // user accounts, environment
+std::vector<WmiClass> accountClasses();         // user accounts, environment
 
 }  // namespace orbek::wmisrc

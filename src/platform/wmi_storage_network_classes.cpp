@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
-#include <cstdlib>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -35,8 +35,8 @@ void mountOf(const std::string& path, std::string& device, std::string& type) {
         if (a == std::string::npos || b == std::string::npos || c == std::string::npos) continue;
         const std::string point = line.substr(a + 1, b - a - 1);
         const bool under = path == point || point == "/" ||
-                           (path.size() > point.size() && path.compare(0, point.size(), point) == 0 &&
-                            path[point.size()] == '/');
+                           (path.size() > point.size() &&
+                            path.compare(0, point.size(), point) == 0 && path[point.size()] == '/');
         if (under && point.size() >= best) {
             best = point.size();
             device = line.substr(0, a);
@@ -46,7 +46,7 @@ void mountOf(const std::string& path, std::string& device, std::string& type) {
 }
 
 bool isFolder(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -58,7 +58,7 @@ std::vector<WmiRow> logicalDisks() {
         const std::string root = nativePath(std::string(1, letter) + ":\\");
         // C: and Z: are always there; other letters when set or when their folder exists.
         if (!(letter == 'C' || letter == 'Z' || set) && !isFolder(root)) continue;
-        struct statvfs fs{};
+        struct statvfs fs {};
         const bool known = ::statvfs(root.c_str(), &fs) == 0;
         std::string device, type;
         char resolved[4096];
@@ -66,18 +66,20 @@ std::vector<WmiRow> logicalDisks() {
         for (char& c : type) c = upperChar(c);
         const std::string id = std::string(1, letter) + ":";
         rows.push_back({
-            WmiValue::text(id),                                   // DeviceID
-            WmiValue::text(id),                                   // Name
-            WmiValue::text(id),                                   // Caption
-            WmiValue::number(3),                                  // DriveType (3 local disk)
-            WmiValue::number(12),                                 // MediaType (12 fixed disk)
-            known ? text(type) : WmiValue::none(),                // FileSystem
-            known ? WmiValue::number(static_cast<long long>(fs.f_blocks) * static_cast<long long>(fs.f_frsize))
-                  : WmiValue::none(),                             // Size
-            known ? WmiValue::number(static_cast<long long>(fs.f_bavail) * static_cast<long long>(fs.f_frsize))
-                  : WmiValue::none(),                             // FreeSpace
-            text(device),                                         // VolumeName
-            text(root),                                           // ProviderName (the folder)
+            WmiValue::text(id),                     // DeviceID
+            WmiValue::text(id),                     // Name
+            WmiValue::text(id),                     // Caption
+            WmiValue::number(3),                    // DriveType (3 local disk)
+            WmiValue::number(12),                   // MediaType (12 fixed disk)
+            known ? text(type) : WmiValue::none(),  // FileSystem
+            known ? WmiValue::number(static_cast<long long>(fs.f_blocks) *
+                                     static_cast<long long>(fs.f_frsize))
+                  : WmiValue::none(),  // Size
+            known ? WmiValue::number(static_cast<long long>(fs.f_bavail) *
+                                     static_cast<long long>(fs.f_frsize))
+                  : WmiValue::none(),  // FreeSpace
+            text(device),              // VolumeName
+            text(root),                // ProviderName (the folder)
         });
     }
     return rows;
@@ -93,7 +95,8 @@ std::vector<std::string> gateways(const std::string& iface) {
     std::size_t pos = route.find('\n');
     while (pos != std::string::npos && pos < route.size()) {
         std::size_t end = route.find('\n', pos + 1);
-        const std::string line = route.substr(pos + 1, end == std::string::npos ? std::string::npos : end - pos - 1);
+        const std::string line =
+            route.substr(pos + 1, end == std::string::npos ? std::string::npos : end - pos - 1);
         pos = end;
         char name[64] = {};
         unsigned dest = 0, gw = 0;
@@ -142,23 +145,30 @@ std::vector<WmiRow> networkAdapters() {
             if (family != AF_INET && family != AF_INET6) continue;
             char buf[INET6_ADDRSTRLEN] = {}, mask[INET6_ADDRSTRLEN] = {};
             const void* src = family == AF_INET
-                                  ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr)
-                                  : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(a->ifa_addr)->sin6_addr);
+                                  ? static_cast<const void*>(
+                                        &reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr)
+                                  : static_cast<const void*>(
+                                        &reinterpret_cast<sockaddr_in6*>(a->ifa_addr)->sin6_addr);
             ::inet_ntop(family, src, buf, sizeof buf);
             if (a->ifa_netmask && family == AF_INET)
-                ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ifa_netmask)->sin_addr, mask, sizeof mask);
+                ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ifa_netmask)->sin_addr,
+                            mask, sizeof mask);
             else if (a->ifa_netmask) {
                 // Windows gives the prefix length for IPv6 addresses.
                 int bits = 0;
-                for (unsigned char byte : reinterpret_cast<sockaddr_in6*>(a->ifa_netmask)->sin6_addr.s6_addr)
+                for (unsigned char byte :
+                     reinterpret_cast<sockaddr_in6*>(a->ifa_netmask)->sin6_addr.s6_addr)
                     for (int k = 0; k < 8; ++k) bits += (byte >> k) & 1;
                 std::snprintf(mask, sizeof mask, "%d", bits);
             }
             Adapter& ad = addrs[a->ifa_name];
             // IPv4 addresses come first, as Windows lists them.
-            const auto at = family == AF_INET ? ad.addresses.begin() + static_cast<long>(std::count_if(
-                                                    ad.addresses.begin(), ad.addresses.end(),
-                                                    [](const std::string& s) { return s.find(':') == std::string::npos; }))
+            const auto at = family == AF_INET ? ad.addresses.begin() +
+                                                    static_cast<long>(std::count_if(
+                                                        ad.addresses.begin(), ad.addresses.end(),
+                                                        [](const std::string& s) {
+                                                            return s.find(':') == std::string::npos;
+                                                        }))
                                               : ad.addresses.end();
             const auto offset = at - ad.addresses.begin();
             ad.addresses.insert(at, buf);
@@ -175,18 +185,20 @@ std::vector<WmiRow> networkAdapters() {
         const bool enabled = it != addrs.end() && !it->second.addresses.empty();
         const std::vector<std::string> gw = gateways(name);
         rows.push_back({
-            WmiValue::number(index),                                  // Index
-            WmiValue::number(index),                                  // InterfaceIndex
-            text(name),                                               // Description
-            text(name),                                               // Caption
-            text(name),                                               // SettingID
-            mac.empty() || mac == "00:00:00:00:00:00" ? WmiValue::none() : WmiValue::text(mac),  // MACAddress
-            WmiValue::truth(enabled),                               // IPEnabled
+            WmiValue::number(index),  // Index
+            WmiValue::number(index),  // InterfaceIndex
+            text(name),               // Description
+            text(name),               // Caption
+            text(name),               // SettingID
+            mac.empty() || mac == "00:00:00:00:00:00" ? WmiValue::none()
+                                                      : WmiValue::text(mac),    // MACAddress
+            WmiValue::truth(enabled),                                           // IPEnabled
             enabled ? WmiValue::list(it->second.addresses) : WmiValue::none(),  // IPAddress
             enabled ? WmiValue::list(it->second.masks) : WmiValue::none(),      // IPSubnet
-            gw.empty() ? WmiValue::none() : WmiValue::list(gw),       // DefaultIPGateway
-            enabled && !dns.empty() ? WmiValue::list(dns) : WmiValue::none(),  // DNSServerSearchOrder
-            text(hostName()),                                         // DNSHostName
+            gw.empty() ? WmiValue::none() : WmiValue::list(gw),                 // DefaultIPGateway
+            enabled && !dns.empty() ? WmiValue::list(dns)
+                                    : WmiValue::none(),  // DNSServerSearchOrder
+            text(hostName()),                            // DNSHostName
         });
     }
     return rows;

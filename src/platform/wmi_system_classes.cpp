@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "platform/win_path.h"
 #include "platform/wmi_sources.h"
 
 namespace orbek::wmisrc {
@@ -27,7 +28,8 @@ std::string osRelease(std::string_view key) {
         if (end == std::string::npos) end = all.size();
         std::string_view line = std::string_view(all).substr(pos, end - pos);
         pos = end + 1;
-        if (line.size() > key.size() && line.substr(0, key.size()) == key && line[key.size()] == '=') {
+        if (line.size() > key.size() && line.substr(0, key.size()) == key &&
+            line[key.size()] == '=') {
             std::string_view v = line.substr(key.size() + 1);
             if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
                 v = v.substr(1, v.size() - 2);
@@ -114,24 +116,28 @@ std::vector<WmiRow> operatingSystem() {
     utsname u{};
     ::uname(&u);
     const Memory m = memory();
-    const std::string caption = osRelease("PRETTY_NAME").empty() ? "Linux" : osRelease("PRETTY_NAME");
+    const std::string caption =
+        osRelease("PRETTY_NAME").empty() ? "Linux" : osRelease("PRETTY_NAME");
     return {{
-        text(caption),                                     // Caption
-        text(caption + "|/"),                              // Name
-        text(u.release),                                   // Version
-        text(u.version),                                   // BuildNumber
-        text(is64Bit() ? "64-bit" : "32-bit"),             // OSArchitecture
-        text(hostName()),                                  // CSName
-        text(osRelease("NAME")),                           // Manufacturer
-        WmiValue::number(m.totalKb),                       // TotalVisibleMemorySize
-        WmiValue::number(m.availableKb),                   // FreePhysicalMemory
-        WmiValue::number(m.totalKb + m.swapTotalKb),       // TotalVirtualMemorySize
-        WmiValue::number(m.availableKb + m.swapFreeKb),    // FreeVirtualMemory
-        WmiValue::text(cimDateTime(bootTime())),           // LastBootUpTime
-        WmiValue::text(cimDateTime(std::time(nullptr))),   // LocalDateTime
-        WmiValue::number(processCount()),                  // NumberOfProcesses
-        WmiValue::truth(true),                           // Primary
-        WmiValue::number(18),                              // OSType (18: a Windows NT kind)
+        text(caption),                                    // Caption
+        text(caption + "|/"),                             // Name
+        text(u.release),                                  // Version
+        text(u.version),                                  // BuildNumber
+        text(is64Bit() ? "64-bit" : "32-bit"),            // OSArchitecture
+        text(hostName()),                                 // CSName
+        text(osRelease("NAME")),                          // Manufacturer
+        WmiValue::number(m.totalKb),                      // TotalVisibleMemorySize
+        WmiValue::number(m.availableKb),                  // FreePhysicalMemory
+        WmiValue::number(m.totalKb + m.swapTotalKb),      // TotalVirtualMemorySize
+        WmiValue::number(m.availableKb + m.swapFreeKb),   // FreeVirtualMemory
+        WmiValue::text(cimDateTime(bootTime())),          // LastBootUpTime
+        WmiValue::text(cimDateTime(std::time(nullptr))),  // LocalDateTime
+        WmiValue::number(processCount()),                 // NumberOfProcesses
+        WmiValue::truth(true),                            // Primary
+        WmiValue::number(18),                             // OSType (18: a Windows NT kind)
+        WmiValue::text(WindowsFolder()),                  // WindowsDirectory (the script's view)
+        WmiValue::text(SystemFolder()),                   // SystemDirectory
+        WmiValue::text("C:"),                             // SystemDrive
     }};
 }
 
@@ -144,17 +150,17 @@ std::vector<WmiRow> computerSystem() {
     const bool hasDomain = ::getdomainname(domain, sizeof domain - 1) == 0 && domain[0] &&
                            std::string_view(domain) != "(none)";
     return {{
-        text(hostName()),                                       // Name
-        text(hostName()),                                       // Caption
-        text(hasDomain ? domain : "WORKGROUP"),                 // Domain
-        WmiValue::truth(hasDomain),                           // PartOfDomain
-        sysText(std::string(kDmi) + "sys_vendor"),              // Manufacturer
-        sysText(std::string(kDmi) + "product_name"),            // Model
-        WmiValue::number(m.totalKb * 1024),                     // TotalPhysicalMemory
-        WmiValue::number(static_cast<long long>(all.size())),   // NumberOfProcessors
-        WmiValue::number(logical),                              // NumberOfLogicalProcessors
-        text(userName()),                                       // UserName
-        text(is64Bit() ? "x64-based PC" : "X86-based PC"),      // SystemType
+        text(hostName()),                                      // Name
+        text(hostName()),                                      // Caption
+        text(hasDomain ? domain : "WORKGROUP"),                // Domain
+        WmiValue::truth(hasDomain),                            // PartOfDomain
+        sysText(std::string(kDmi) + "sys_vendor"),             // Manufacturer
+        sysText(std::string(kDmi) + "product_name"),           // Model
+        WmiValue::number(m.totalKb * 1024),                    // TotalPhysicalMemory
+        WmiValue::number(static_cast<long long>(all.size())),  // NumberOfProcessors
+        WmiValue::number(logical),                             // NumberOfLogicalProcessors
+        text(userName()),                                      // UserName
+        text(is64Bit() ? "x64-based PC" : "X86-based PC"),     // SystemType
     }};
 }
 
@@ -164,17 +170,17 @@ std::vector<WmiRow> processors() {
     for (const auto& [id, s] : sockets()) {
         const long long mhz = static_cast<long long>(s.mhz);
         rows.push_back({
-            WmiValue::text("CPU" + std::to_string(id)),        // DeviceID
-            text(s.model),                                     // Name
-            text(s.model),                                     // Caption
-            text(s.vendor),                                    // Manufacturer
-            WmiValue::number(s.cores),                         // NumberOfCores
-            WmiValue::number(s.logical),                       // NumberOfLogicalProcessors
-            WmiValue::number(maxMhz > 0 ? maxMhz : mhz),       // MaxClockSpeed
-            WmiValue::number(mhz),                             // CurrentClockSpeed
-            WmiValue::number(is64Bit() ? 64 : 32),             // AddressWidth
-            WmiValue::number(is64Bit() ? 64 : 32),             // DataWidth
-            WmiValue::number(is64Bit() ? 9 : 0),               // Architecture (9 x64, 0 x86)
+            WmiValue::text("CPU" + std::to_string(id)),   // DeviceID
+            text(s.model),                                // Name
+            text(s.model),                                // Caption
+            text(s.vendor),                               // Manufacturer
+            WmiValue::number(s.cores),                    // NumberOfCores
+            WmiValue::number(s.logical),                  // NumberOfLogicalProcessors
+            WmiValue::number(maxMhz > 0 ? maxMhz : mhz),  // MaxClockSpeed
+            WmiValue::number(mhz),                        // CurrentClockSpeed
+            WmiValue::number(is64Bit() ? 64 : 32),        // AddressWidth
+            WmiValue::number(is64Bit() ? 64 : 32),        // DataWidth
+            WmiValue::number(is64Bit() ? 9 : 0),          // Architecture (9 x64, 0 x86)
         });
     }
     return rows;
@@ -191,13 +197,13 @@ std::vector<WmiRow> bios() {
                               "000000.000000+000");
     }
     return {{
-        sysText(dmi + "bios_vendor"),    // Manufacturer
-        version,                         // Name
-        version,                         // SMBIOSBIOSVersion
-        version,                         // Version
-        version,                         // Caption
-        date,                            // ReleaseDate
-        sysText(dmi + "product_serial"), // SerialNumber
+        sysText(dmi + "bios_vendor"),     // Manufacturer
+        version,                          // Name
+        version,                          // SMBIOSBIOSVersion
+        version,                          // Version
+        version,                          // Caption
+        date,                             // ReleaseDate
+        sysText(dmi + "product_serial"),  // SerialNumber
     }};
 }
 
@@ -216,16 +222,19 @@ std::vector<WmiRow> batteries() {
         if (!readLine(dir + "type", type) || type != "Battery") continue;
         readLine(dir + "status", status);
         // Windows' codes: 1 discharging, 2 on mains, 3 fully charged, 6 charging.
-        const int code = status == "Discharging" ? 1 : status == "Full" ? 3 : status == "Charging" ? 6 : 2;
+        const int code = status == "Discharging" ? 1
+                         : status == "Full"      ? 3
+                         : status == "Charging"  ? 6
+                                                 : 2;
         WmiValue charge = WmiValue::none();
         if (readLine(dir + "capacity", capacity)) charge = WmiValue::number(number(capacity));
         WmiValue model = sysText(dir + "model_name");
         rows.push_back({
-            text(n),                      // DeviceID
-            model.null ? text(n) : model, // Name
-            WmiValue::number(code),       // BatteryStatus
-            charge,                       // EstimatedChargeRemaining
-            WmiValue::text("OK"),         // Status
+            text(n),                       // DeviceID
+            model.null ? text(n) : model,  // Name
+            WmiValue::number(code),        // BatteryStatus
+            charge,                        // EstimatedChargeRemaining
+            WmiValue::text("OK"),          // Status
         });
     }
     return rows;
@@ -242,14 +251,15 @@ std::vector<WmiClass> systemClasses() {
                   P{"FreePhysicalMemory", cim::Uint64}, P{"TotalVirtualMemorySize", cim::Uint64},
                   P{"FreeVirtualMemory", cim::Uint64}, P{"LastBootUpTime", cim::DateTime},
                   P{"LocalDateTime", cim::DateTime}, P{"NumberOfProcesses", cim::Uint32},
-                  P{"Primary", cim::Boolean}, P{"OSType", cim::Uint16}},
+                  P{"Primary", cim::Boolean}, P{"OSType", cim::Uint16}, P{"WindowsDirectory"},
+                  P{"SystemDirectory"}, P{"SystemDrive"}},
                  operatingSystem});
-    v.push_back({"Win32_ComputerSystem",
-                 {P{"Name"}, P{"Caption"}, P{"Domain"}, P{"PartOfDomain", cim::Boolean},
-                  P{"Manufacturer"}, P{"Model"}, P{"TotalPhysicalMemory", cim::Uint64},
-                  P{"NumberOfProcessors", cim::Uint32}, P{"NumberOfLogicalProcessors", cim::Uint32},
-                  P{"UserName"}, P{"SystemType"}},
-                 computerSystem});
+    v.push_back(
+        {"Win32_ComputerSystem",
+         {P{"Name"}, P{"Caption"}, P{"Domain"}, P{"PartOfDomain", cim::Boolean}, P{"Manufacturer"},
+          P{"Model"}, P{"TotalPhysicalMemory", cim::Uint64}, P{"NumberOfProcessors", cim::Uint32},
+          P{"NumberOfLogicalProcessors", cim::Uint32}, P{"UserName"}, P{"SystemType"}},
+         computerSystem});
     v.push_back({"Win32_Processor",
                  {P{"DeviceID"}, P{"Name"}, P{"Caption"}, P{"Manufacturer"},
                   P{"NumberOfCores", cim::Uint32}, P{"NumberOfLogicalProcessors", cim::Uint32},

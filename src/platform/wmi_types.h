@@ -10,8 +10,8 @@ namespace orbek {
 
 // Numbers of the CIM types as the property objects report them (CIMType).
 namespace cim {
-inline constexpr int Sint32 = 3, Boolean = 11, Uint8 = 17, Uint16 = 18, Uint32 = 19,
-                     Uint64 = 21, String = 8, DateTime = 101;
+inline constexpr int Sint32 = 3, Boolean = 11, Uint8 = 17, Uint16 = 18, Uint32 = 19, Uint64 = 21,
+                     String = 8, DateTime = 101;
 }
 
 // One property value: null, a scalar or an array. Texts are cp1252; numbers are decimal texts,

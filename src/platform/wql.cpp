@@ -38,7 +38,7 @@ bool isNameChar(unsigned char c) { return isNameStart(c) || (c >= '0' && c <= '9
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 class Lexer {
-public:
+  public:
     explicit Lexer(std::string_view s) : s_(s) { advance(); }
     const Token& peek() const { return tok_; }
     Token take() {
@@ -49,11 +49,14 @@ public:
     bool keyword(std::string_view word) const {
         return tok_.kind == Token::Name && equalsNoCase(tok_.text, word);
     }
-    bool symbol(std::string_view sym) const { return tok_.kind == Token::Symbol && tok_.text == sym; }
+    bool symbol(std::string_view sym) const {
+        return tok_.kind == Token::Symbol && tok_.text == sym;
+    }
 
-private:
+  private:
     void advance() {
-        while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\r' || s_[p_] == '\n'))
+        while (p_ < s_.size() &&
+               (s_[p_] == ' ' || s_[p_] == '\t' || s_[p_] == '\r' || s_[p_] == '\n'))
             ++p_;
         tok_ = Token{};
         if (p_ >= s_.size()) return;
@@ -146,11 +149,16 @@ bool takeOperator(Lexer& lx, WqlOp& op) {
 
 WqlOp mirrored(WqlOp op) {
     switch (op) {
-        case WqlOp::Lt: return WqlOp::Gt;
-        case WqlOp::Gt: return WqlOp::Lt;
-        case WqlOp::Le: return WqlOp::Ge;
-        case WqlOp::Ge: return WqlOp::Le;
-        default: return op;
+        case WqlOp::Lt:
+            return WqlOp::Gt;
+        case WqlOp::Gt:
+            return WqlOp::Lt;
+        case WqlOp::Le:
+            return WqlOp::Ge;
+        case WqlOp::Ge:
+            return WqlOp::Le;
+        default:
+            return op;
     }
 }
 
@@ -271,22 +279,33 @@ bool compareOne(const WqlCondition& c, const WmiProperty& prop, std::string_view
     if (c.op == WqlOp::NotLike) return !wqlLike(value, c.literal);
     const int r = compareValues(value, c.literal, numericType(prop.type) && !c.literalIsText);
     switch (c.op) {
-        case WqlOp::Eq: return r == 0;
-        case WqlOp::Ne: return r != 0;
-        case WqlOp::Lt: return r < 0;
-        case WqlOp::Gt: return r > 0;
-        case WqlOp::Le: return r <= 0;
-        case WqlOp::Ge: return r >= 0;
-        default: return false;
+        case WqlOp::Eq:
+            return r == 0;
+        case WqlOp::Ne:
+            return r != 0;
+        case WqlOp::Lt:
+            return r < 0;
+        case WqlOp::Gt:
+            return r > 0;
+        case WqlOp::Le:
+            return r <= 0;
+        case WqlOp::Ge:
+            return r >= 0;
+        default:
+            return false;
     }
 }
 
 bool evaluate(const WqlCondition& c, const WmiClass& cls, const WmiRow& row) {
     switch (c.kind) {
-        case WqlCondition::And: return evaluate(*c.left, cls, row) && evaluate(*c.right, cls, row);
-        case WqlCondition::Or: return evaluate(*c.left, cls, row) || evaluate(*c.right, cls, row);
-        case WqlCondition::Not: return !evaluate(*c.left, cls, row);
-        case WqlCondition::Compare: break;
+        case WqlCondition::And:
+            return evaluate(*c.left, cls, row) && evaluate(*c.right, cls, row);
+        case WqlCondition::Or:
+            return evaluate(*c.left, cls, row) || evaluate(*c.right, cls, row);
+        case WqlCondition::Not:
+            return !evaluate(*c.left, cls, row);
+        case WqlCondition::Compare:
+            break;
     }
     const int i = cls.find(c.property);
     if (i < 0 || static_cast<std::size_t>(i) >= row.size()) return false;
@@ -300,7 +319,8 @@ bool evaluate(const WqlCondition& c, const WmiClass& cls, const WmiRow& row) {
             if (compareOne(c, cls.properties[static_cast<std::size_t>(i)], item)) return true;
         return false;
     }
-    return !v.items.empty() && compareOne(c, cls.properties[static_cast<std::size_t>(i)], v.items[0]);
+    return !v.items.empty() &&
+           compareOne(c, cls.properties[static_cast<std::size_t>(i)], v.items[0]);
 }
 
 bool likeAt(std::string_view t, std::size_t ti, std::string_view p, std::size_t pi, int& budget) {

@@ -96,8 +96,12 @@ void ddeCommand(Runtime& rt, std::string& parameter) {
     std::int32_t position = 0;
     while (!failed && !rt.programEnded && GetNextOption(options, letter, value, position)) {
         switch (letter) {
-            case 'K': text = "[" + text + "]"; break;
-            case 'X': app = value; break;
+            case 'K':
+                text = "[" + text + "]";
+                break;
+            case 'X':
+                app = value;
+                break;
             case 'T':
                 linkApp = app;
                 linkTopic = value;
@@ -140,7 +144,8 @@ void ddeCommand(Runtime& rt, std::string& parameter) {
                 }
                 failed = !link->poke(linkItem, text, timeout * 100, error);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     d.busy = false;
@@ -221,8 +226,10 @@ void ddeItemChanged(Runtime& rt, std::string_view text) {
 
 std::string ddeApplicationName(const Runtime& rt) {
     std::string name = rt.location.exePath;
-    if (const std::size_t slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
-    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    if (const std::size_t slash = name.rfind('/'); slash != std::string::npos)
+        name.erase(0, slash + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.resize(dot);
     return utf8ToCp1252(name.empty() ? "orbek" : name);
 }
 

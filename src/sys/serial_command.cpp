@@ -53,21 +53,38 @@ SerialRequest readOptions(Runtime& rt, std::string_view options) {
     std::int32_t position = 0;
     while (position >= 0 && GetNextOption(options, letter, value, position)) {
         switch (letter) {
-            case 'C': r.port = "COM" + value + ":"; break;
-            case 'B': r.settings = value; break;
-            case 'T': r.text = value, r.send = true; break;
-            case 'R': r.crlf = true; break;
-            case 'M': r.modemEscape = true; break;
+            case 'C':
+                r.port = "COM" + value + ":";
+                break;
+            case 'B':
+                r.settings = value;
+                break;
+            case 'T':
+                r.text = value, r.send = true;
+                break;
+            case 'R':
+                r.crlf = true;
+                break;
+            case 'M':
+                r.modemEscape = true;
+                break;
             // E and W switch reception on and keep a count that A set before them; A 0
             // after them switches it off again.
-            case 'E': r.receive = true; break;
-            case 'W': r.receive = true, r.endText = value; break;
+            case 'E':
+                r.receive = true;
+                break;
+            case 'W':
+                r.receive = true, r.endText = value;
+                break;
             case 'A':
                 r.count = roundedWhole(Rechne(rt, value));
                 r.receive = r.count != 0;
                 break;
-            case 'O': r.timeoutSeconds = Rechne(rt, value); break;
-            default: break;
+            case 'O':
+                r.timeoutSeconds = Rechne(rt, value);
+                break;
+            default:
+                break;
         }
     }
     return r;

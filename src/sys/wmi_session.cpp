@@ -123,7 +123,8 @@ int WmiSession::DoSelect(std::string_view query) {
     for (const std::string& p : q.properties)
         if (cls->find(p) < 0) return 0;  // an unknown property makes the query invalid
     for (WmiRow& row : cls->instances())
-        if (wqlMatches(q, *cls, row)) results_.push_back({WmiObject::Instance, cls, std::move(row), 0});
+        if (wqlMatches(q, *cls, row))
+            results_.push_back({WmiObject::Instance, cls, std::move(row), 0});
     return Count();
 }
 

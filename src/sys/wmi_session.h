@@ -20,7 +20,7 @@ struct WmiObject {
 };
 
 class WmiSession {
-public:
+  public:
     WmiSession();  // connects to the local computer
 
     bool InitWMIRoot(std::string_view computer);
@@ -38,7 +38,7 @@ public:
     // Events run between the classes of GetClasses (set by the group).
     std::function<void()> letEventsRun;
 
-private:
+  private:
     bool connected_ = false;
     std::string moniker_;
     const WmiClass* classObject_ = nullptr;  // set when the moniker names one class

@@ -39,15 +39,14 @@ TEST(SerialE2E, RoundTripTimeOutAndMissingPort) {
                 "^Seriell\nSeriell\tWert=C'2'B'9600,E,7,1'T'ID?'R W'OK'O'5'\n"
                 "Meldung\t[Wert]|IN\n"
                 "Seriell\tStill=C'2'T'x'E O'0,5'\nMeldung\tleer:[Still].|IN\n"
-                "Seriell\tY=C'7'E\nMeldung\tweiter|IN\n");
+                "Seriell\tY=C'7'E\nMeldung\tweiter|IN\nSeriell\t=C'2'M T'ATH'R\n");
     RunResult r = runOrbek(dir, "seriell", "1\n1\n5\n1\n");  // Ignore the open failure
     ASSERT_EQ(r.dialogs.size(), 4u) << r.log;
     EXPECT_EQ(textOf(r.dialogs[0]), "GERAET 7\\r\\nOK");
     EXPECT_EQ(textOf(r.dialogs[1]), "leer:.");
-    EXPECT_NE(r.dialogs[2].find("ffnen vom COM7:"), std::string::npos)
-        << r.dialogs[2];
+    EXPECT_NE(r.dialogs[2].find("ffnen vom COM7:"), std::string::npos) << r.dialogs[2];
     EXPECT_EQ(textOf(r.dialogs[3]), "weiter");
-    EXPECT_EQ(device.receivedAtLeast(6), "ID?\r\nx");
+    EXPECT_EQ(device.receivedAtLeast(14), "ID?\r\nx+++ATH\r\n");  // the modem escape first
     // A pseudo-terminal keeps 8 bits without parity; the rate and the parity check stick.
     const termios t = device.settingsAtRequest();
     EXPECT_TRUE(t.c_iflag & INPCK);
@@ -64,35 +63,41 @@ std::string memTotalKb() {
 
 TEST(WmiE2E, QueriesOverProcessesDisksAndClasses) {
     TempDir dir;
-    writeScript(dir.file("wmi.ob3"),
-                "^WMI\n"
-                "Meldung\t[WMI.ABFRAGE(SELECT * FROM Win32_Process WHERE Name = 'orbek' AND "
-                "CommandLine LIKE '%wmi%')] [WMI.ELEMENT(1).NAME] [WMI.ELEMENT(1).ExecutablePath]|IN\n"
-                "Meldung\t[WMI.WERT(Win32_OperatingSystem.TotalVisibleMemorySize)]|IN\n"
-                "Meldung\t[WMI.ABFRAGE(Select Size from Win32_LogicalDisk where DeviceID='Z:')] "
-                "[WMI.ELEMENT(1).SIZE]|IN\n"
-                "Meldung\t[WMI.EIGENSCHAFTEN Win32_BIOS] [WMI.ELEMENT(1)] [WMI.ELEMENT(1).CIMTYPE]|IN\n"
-                "Meldung\t[WMI.ABFRAGE(SELECT * FROM)] [WMI.ANZAHL] [WMI.COMPUTER anderswo]|IN\n");
+    writeScript(
+        dir.file("wmi.ob3"),
+        "^WMI\n"
+        "Meldung\t[WMI.ABFRAGE(SELECT * FROM Win32_Process WHERE Name = 'orbek' AND "
+        "CommandLine LIKE '%wmi%')] [WMI.ELEMENT(1).NAME] [WMI.ELEMENT(1).ExecutablePath]|IN\n"
+        "Meldung\t[WMI.WERT(Win32_OperatingSystem.TotalVisibleMemorySize)]|IN\n"
+        "Meldung\t[WMI.ABFRAGE(Select Size from Win32_LogicalDisk where DeviceID='Z:')] "
+        "[WMI.ELEMENT(1).SIZE]|IN\n"
+        "Meldung\t[WMI.EIGENSCHAFTEN Win32_BIOS] [WMI.ELEMENT(1)] [WMI.ELEMENT(1).CIMTYPE]|IN\n"
+        "Meldung\t[WMI.ABFRAGE(SELECT * FROM)] [WMI.ANZAHL] [WMI.COMPUTER anderswo]|IN\n"
+        "Meldung\t[WMI.INITIALISIERUNG winmgmts:\\\\.\\root\\cimv2] [WMI.KLASSEN] "
+        "[WMI.ELEMENT(3).KLASSENNAME] "
+        "[WMI.WERT(Win32_ComputerSystem.NumberOfLogicalProcessors)]|IN\n");
     RunResult r = runOrbek(dir, "wmi");
-    ASSERT_EQ(r.dialogs.size(), 5u) << r.log;
+    ASSERT_EQ(r.dialogs.size(), 6u) << r.log;
     char real[4096];
     ASSERT_NE(::realpath(orbekExe().c_str(), real), nullptr);
     EXPECT_EQ(textOf(r.dialogs[0]), std::string("1 orbek ") + real);
     EXPECT_EQ(textOf(r.dialogs[1]), memTotalKb());
-    struct statvfs fs{};
+    struct statvfs fs {};
     ASSERT_EQ(::statvfs("/", &fs), 0);
-    EXPECT_EQ(textOf(r.dialogs[2]),
-              "1 " + std::to_string(static_cast<long long>(fs.f_blocks) * static_cast<long long>(fs.f_frsize)));
+    EXPECT_EQ(textOf(r.dialogs[2]), "1 " + std::to_string(static_cast<long long>(fs.f_blocks) *
+                                                          static_cast<long long>(fs.f_frsize)));
     EXPECT_EQ(textOf(r.dialogs[3]), "7 Manufacturer 8");
     EXPECT_EQ(textOf(r.dialogs[4]), "0 0 0");
+    EXPECT_EQ(textOf(r.dialogs[5]),
+              "1 11 Win32_Processor " + std::to_string(::sysconf(_SC_NPROCESSORS_ONLN)));
 }
 
 // Runs a shell script inside a private session bus and returns its exit code.
 int inPrivateBus(const TempDir& dir, const std::string& script) {
     writeFile(dir.file("bus.sh"), script);
     const std::string cmd = "cd '" + dir.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                            "-u DBUS_SESSION_BUS_ADDRESS dbus-run-session -- sh ./bus.sh " +
-                            ">'" + dir.file("bus.out") + "' 2>&1";
+                            "-u DBUS_SESSION_BUS_ADDRESS dbus-run-session -- sh ./bus.sh " + ">'" +
+                            dir.file("bus.out") + "' 2>&1";
     return std::system(cmd.c_str());
 }
 
@@ -101,7 +106,8 @@ TEST(DdeE2E, TwoRuntimesGdbusAndTheShellClient) {
         GTEST_SKIP() << "dbus-run-session or gdbus missing (scripts/install-deps.sh installs them)";
     TempDir dir;
     writeScript(dir.file("server.ob3"),
-                "^Server\nVariable\tDDENAME=Dienst\nVariable\tZähler=7\nWarten\tE\n"
+                "^Server\nVariable\tDDENAME=Dienst\nVariable\tZähler=7\n"
+                "Meldung\tThema:[DDENAME]|IN\nVariable\tDDE=selbst\nWarten\tE\n"
                 "Marke\tStart\nMeldung\tStart gerufen|IN\nZurueck\n"
                 "Marke\tDDE_Befehl\nMeldung\tBefehl:[DDE]|IN\nZurueck\n"
                 "Marke\tDDE_Text\nMeldung\tText:[DDE]|IN\nZurueck\n"
@@ -121,20 +127,32 @@ TEST(DdeE2E, TwoRuntimesGdbusAndTheShellClient) {
     const std::string name = "org.orbek.Dde.AORBEK.TDIENST";
     const std::string path = "/org/orbek/Dde/AORBEK/TDIENST";
     const std::string script =
-        "set -u\n" + common + "ORBEK_DIALOG_LOG=server.log '" + exe + "' server &\n"
+        "set -u\n" + common + "ORBEK_DIALOG_LOG=server.log '" + exe +
+        "' server &\n"
         "server=$!\n"
         "i=0; until gdbus call --session --dest org.freedesktop.DBus --object-path "
-        "/org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner " + name +
-        " | grep -q true; do i=$((i+1)); [ $i -gt 200 ] && exit 3; sleep 0.05; done\n" +
+        "/org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner " +
+        name + " | grep -q true; do i=$((i+1)); [ $i -gt 200 ] && exit 3; sleep 0.05; done\n" +
         common + "ORBEK_DIALOG_LOG=client.log ORBEK_ANSWERS=client.answers '" + exe +
         "' client\n"
-        "gdbus call --session --dest " + name + " --object-path " + path +
+        "gdbus call --session --dest " +
+        name + " --object-path " + path +
         " --method org.orbek.Dde1.Execute 'Hallo Welt' >gdbus.out || exit 4\n"
-        "'" + exe + "' --dde orbek Dienst poke 'per Shell' || exit 5\n"
-        "'" + exe + "' --dde ORBEK dienst execute 'variable Zähler' || exit 6\n"
-        "'" + exe + "' --dde orbek Dienst request >request.out || exit 7\n"
-        "'" + exe + "' --dde orbek Niemand request 2>niemand.err && exit 8\n"
-        "'" + exe + "' --dde orbek Dienst execute BEENDEN || exit 9\n"
+        "'" +
+        exe +
+        "' --dde orbek Dienst poke 'per Shell' || exit 5\n"
+        "'" +
+        exe +
+        "' --dde ORBEK dienst execute 'variable Zähler' || exit 6\n"
+        "'" +
+        exe +
+        "' --dde orbek Dienst request >request.out || exit 7\n"
+        "'" +
+        exe +
+        "' --dde orbek Niemand request 2>niemand.err && exit 8\n"
+        "'" +
+        exe +
+        "' --dde orbek Dienst execute BEENDEN || exit 9\n"
         "wait $server; echo $? >server.rc\n";
     ASSERT_EQ(inPrivateBus(dir, script), 0) << readFile(dir.file("bus.out"));
     EXPECT_EQ(readFile(dir.file("request.out")), "7\n");
@@ -151,14 +169,24 @@ TEST(DdeE2E, TwoRuntimesGdbusAndTheShellClient) {
 
     // Each conversation ends with DDE_Ende; gdbus ends its own when it leaves the bus.
     const std::vector<std::string> server = textsOf(dir.file("server.log"));
-    const std::vector<std::string> inOrder = {
-        "Ende", "Ende", "Start gerufen", "Ende", "Text:Hallo vom Client", "Ende", "Ende",
-        "Befehl:Hallo Welt", "Text:per Shell", "Abbruch"};
+    const std::vector<std::string> inOrder = {"Thema:Dienst",
+                                              "Text:selbst",
+                                              "Ende",
+                                              "Ende",
+                                              "Start gerufen",
+                                              "Ende",
+                                              "Text:Hallo vom Client",
+                                              "Ende",
+                                              "Ende",
+                                              "Befehl:Hallo Welt",
+                                              "Text:per Shell",
+                                              "Abbruch"};
     std::size_t next = 0;
     for (const std::string& t : server)
         if (next < inOrder.size() && t == inOrder[next]) ++next;
     EXPECT_EQ(next, inOrder.size()) << readFile(dir.file("server.log"));
-    EXPECT_GE(std::count(server.begin(), server.end(), "Ende"), 9) << readFile(dir.file("server.log"));
+    EXPECT_GE(std::count(server.begin(), server.end(), "Ende"), 9)
+        << readFile(dir.file("server.log"));
     EXPECT_EQ(server.back(), "Abbruch");
 }
 

@@ -1,7 +1,8 @@
 // Bus names of DDE servers: letter case ignored, encoding reversible, limits kept.
+#include "platform/dde_names.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/dde_names.h"
 #include "support/test_support.h"
 
 namespace orbek {
@@ -38,9 +39,10 @@ TEST(DdeNames, EncodingIsCaseBlindAndReversible) {
 
 TEST(DdeNames, ForeignFormsAreNotDecoded) {
     std::string app, topic;
-    for (const char* bad : {"org.other.Dde.AX.TY", "org.orbek.Dde.AX", "org.orbek.Dde.Ax.TY",
-                            "org.orbek.Dde.AX.T_4", "org.orbek.Dde.AX.T_41",  // "A" is never escaped
-                            "org.orbek.Dde.AX.T_6A", "org.orbek.Dde.AX.T_ZZ"})
+    for (const char* bad :
+         {"org.other.Dde.AX.TY", "org.orbek.Dde.AX", "org.orbek.Dde.Ax.TY", "org.orbek.Dde.AX.T_4",
+          "org.orbek.Dde.AX.T_41",  // "A" is never escaped
+          "org.orbek.Dde.AX.T_6A", "org.orbek.Dde.AX.T_ZZ"})
         EXPECT_FALSE(ddeParseBusName(bad, app, topic)) << bad;
 }
 

@@ -1,8 +1,9 @@
 // The serial port layer: the COMn table, settings texts, and termios flags on a pseudo-terminal.
+#include "platform/serial_port.h"
+
 #include <gtest/gtest.h>
 #include <termios.h>
 
-#include "platform/serial_port.h"
 #include "support/fake_serial_device.h"
 #include "support/test_support.h"
 
@@ -17,12 +18,12 @@ TEST(SerialPort, ComNamesMapThroughTheTable) {
         const char* name;
         const char* device;
     } cases[] = {
-        {"COM1:", "/dev/ttyS0"},   // an empty variable does not count
-        {"com2:", "/dev/ttyS1"},   // letter case ignored
-        {"COM3:", "/dev/ttyUSB0"}, // the variable wins
+        {"COM1:", "/dev/ttyS0"},    // an empty variable does not count
+        {"com2:", "/dev/ttyS1"},    // letter case ignored
+        {"COM3:", "/dev/ttyUSB0"},  // the variable wins
         {"COM3", "/dev/ttyUSB0"},
         {"COM12:", "/dev/ttyS11"},
-        {"COM0:", "COM0"},         // no port 0: the name stays
+        {"COM0:", "COM0"},  // no port 0: the name stays
         {"COMx:", "COMx"},
         {"COM:", "COM"},
         {"/dev/ttyACM0", "/dev/ttyACM0"},
@@ -57,12 +58,8 @@ struct Flags {
 };
 
 Flags flagsOf(const termios& t) {
-    return {cfgetospeed(&t),
-            t.c_cflag & CSIZE,
-            (t.c_cflag & PARENB) != 0,
-            (t.c_cflag & PARODD) != 0,
-            (t.c_cflag & CMSPAR) != 0,
-            (t.c_iflag & INPCK) != 0,
+    return {cfgetospeed(&t),           t.c_cflag & CSIZE,         (t.c_cflag & PARENB) != 0,
+            (t.c_cflag & PARODD) != 0, (t.c_cflag & CMSPAR) != 0, (t.c_iflag & INPCK) != 0,
             (t.c_cflag & CSTOPB) != 0};
 }
 
@@ -76,7 +73,7 @@ TEST(SerialPort, SettingsChangeOnlyTheFieldsGiven) {
         {"19200,O,8,2", {B19200, CS8, true, true, false, true, true}},
         {"300,S,5,1.5", {B300, CS5, true, false, true, true, true}},
         {",,,2", {B9600, CS8, false, false, false, false, true}},
-        {",M", {B9600, CS8, false, false, false, true, false}},  // checking on, kind kept
+        {",M", {B9600, CS8, false, false, false, true, false}},            // checking on, kind kept
         {"12345,N,9,1", {B9600, CS8, false, false, false, false, false}},  // no such rate/size
         {"4800abc", {B4800, CS8, false, false, false, false, false}},
         {" 2400 , n , 6 , 2 ", {B2400, CS6, false, false, false, false, true}},

@@ -1,7 +1,7 @@
 // The WQL parser and its conditions over a small fixed class.
-#include <gtest/gtest.h>
-
 #include "platform/wql.h"
+
+#include <gtest/gtest.h>
 
 namespace orbek {
 namespace {
@@ -34,8 +34,8 @@ TEST(Wql, MalformedQueriesAreRefused) {
         EXPECT_FALSE(parseWql(q, query)) << q;
     }
     // Nesting deeper than any sensible query is refused instead of exhausting the stack.
-    std::string deep = "SELECT * FROM X WHERE " + std::string(100000, '(') + "a=1" +
-                       std::string(100000, ')');
+    std::string deep =
+        "SELECT * FROM X WHERE " + std::string(100000, '(') + "a=1" + std::string(100000, ')');
     WqlQuery query;
     EXPECT_FALSE(parseWql(deep, query));
     std::string nots = "SELECT * FROM X WHERE ";
@@ -78,17 +78,17 @@ TEST(Wql, ConditionsSelectTheRightInstances) {
         const char* where;
         std::string matched;  // one letter per row: first letters of the names, in order
     } cases[] = {
-        {"Name = 'BASH'", "b"},                       // texts ignore letter case
+        {"Name = 'BASH'", "b"},  // texts ignore letter case
         {"Name <> 'bash'", "Bz"},
         {"Name != 'bash'", "Bz"},
-        {"Id > 9", "Bz"},                              // numbers compare as numbers, not texts
+        {"Id > 9", "Bz"},  // numbers compare as numbers, not texts
         {"Id >= 10 AND Id <= 99", "B"},
-        {"9 < Id", "Bz"},                              // literal first: the operator turns
-        {"Id = '10'", "B"},                            // a quoted number compares as text
+        {"9 < Id", "Bz"},    // literal first: the operator turns
+        {"Id = '10'", "B"},  // a quoted number compares as text
         {"Id < 10 OR Name = 'zsh'", "bz"},
         {"NOT Id = 9", "Bz"},
         {"NOT (Id = 9 OR Id = 10)", "z"},
-        {"Id = 9 OR Id = 10 AND Name = 'zsh'", "b"},   // AND binds before OR
+        {"Id = 9 OR Id = 10 AND Name = 'zsh'", "b"},  // AND binds before OR
         {"(Id = 9 OR Id = 10) AND Name = 'zsh'", ""},
         {"On = TRUE", "bz"},
         {"On = false", "B"},
@@ -99,16 +99,17 @@ TEST(Wql, ConditionsSelectTheRightInstances) {
         {"Name LIKE '[^b]%'", "z"},
         {"Note IS NULL", "b"},
         {"Note IS NOT NULL", "Bz"},
-        {"Note = NULL", ""},                           // comparisons with null are never true
-        {"Note <> 'x'", "Bz"},                         // nor are comparisons of a null value
+        {"Note = NULL", ""},    // comparisons with null are never true
+        {"Note <> 'x'", "Bz"},  // nor are comparisons of a null value
         {"Note = 'O\\'Neil'", "z"},
-        {"Tags = 'y'", "b"},                           // an array matches by any element
+        {"Tags = 'y'", "b"},  // an array matches by any element
         {"Unknown = 1", ""},
     };
     const WmiClass cls = fixture();
     for (const Case& c : cases) {
         WqlQuery q;
-        ASSERT_TRUE(parseWql(std::string("SELECT * FROM Test_Thing WHERE ") + c.where, q)) << c.where;
+        ASSERT_TRUE(parseWql(std::string("SELECT * FROM Test_Thing WHERE ") + c.where, q))
+            << c.where;
         std::string matched;
         for (const WmiRow& row : rows())
             if (wqlMatches(q, cls, row)) matched += row[0].items[0][0];
@@ -122,15 +123,21 @@ TEST(Wql, LikePatterns) {
         const char* pattern;
         bool match;
     } cases[] = {
-        {"notepad.exe", "%.exe", true},  {"notepad.exe", "NOTE%", true},
-        {"notepad.exe", "%pad%", true},  {"notepad", "%pad%x", false},
-        {"", "%", true},                 {"", "_", false},
-        {"abc", "a_c", true},            {"abc", "a_", false},
-        {"a-b", "a[-]b", true},          {"abc", "[", false},
-        {"x", "[a-", false},             {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                                          "%a%a%a%a%a%a%a%a%a%a%a%a%b", false},
+        {"notepad.exe", "%.exe", true},
+        {"notepad.exe", "NOTE%", true},
+        {"notepad.exe", "%pad%", true},
+        {"notepad", "%pad%x", false},
+        {"", "%", true},
+        {"", "_", false},
+        {"abc", "a_c", true},
+        {"abc", "a_", false},
+        {"a-b", "a[-]b", true},
+        {"abc", "[", false},
+        {"x", "[a-", false},
+        {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "%a%a%a%a%a%a%a%a%a%a%a%a%b", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(wqlLike(c.text, c.pattern), c.match) << c.text << " " << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(wqlLike(c.text, c.pattern), c.match) << c.text << " " << c.pattern;
 }
 
 }  // namespace

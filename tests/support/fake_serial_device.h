@@ -13,7 +13,7 @@
 namespace orbek::test {
 
 class FakeSerialDevice {
-public:
+  public:
     // `answers` maps a request (the bytes received since the last answer) to its answer.
     explicit FakeSerialDevice(std::map<std::string, std::string> answers = {});
     ~FakeSerialDevice();
@@ -31,7 +31,7 @@ public:
     // The port's settings now.
     termios settings() const;
 
-private:
+  private:
     void serve();
     int master_ = -1, slave_ = -1;
     std::string path_;

@@ -1,11 +1,12 @@
 // DDE: the server commands, the data item, DDE and DDENAME, and the command DDE against a
 // recorded conversation.
+#include "sys/dde.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
 #include "support/test_support.h"
-#include "sys/dde.h"
 #include "sys/ipc_state.h"
 
 namespace orbek {
@@ -38,7 +39,7 @@ TEST(DdeServer, Commands) {
         DdeAnswer answer;
         const char* variable;  // a variable set by the routine that ran
         const char* value;
-        const char* item;      // the data item afterwards
+        const char* item;  // the data item afterwards
     } cases[] = {
         {"aufruf Start", DdeAnswer::Accepted, "lauf", "S", "vorher"},
         {"AUFRUF   Start  ", DdeAnswer::Accepted, "lauf", "S", "vorher"},
@@ -95,9 +96,10 @@ TEST(DdeServer, PokesAssignmentsAndClose) {
     // The assignment DDE = V goes the same way; DDENAME names the served topic.
     int changes = 0;
     s.rt().ipc.dde.topicChanged = [&](Runtime&) { ++changes; };
-    s.f.load("Variable\tDDE=abc\nVariable\tDDENAME=Dienst\nVariable\tname=[DDENAME]\n"
-             "Variable\tgelesen=[DDE]\nWarten\tE\n"
-             "Marke\tDDE_Text\nVariable\ttexte=[texte]<[DDE]>\nZurueck\n");
+    s.f.load(
+        "Variable\tDDE=abc\nVariable\tDDENAME=Dienst\nVariable\tname=[DDENAME]\n"
+        "Variable\tgelesen=[DDE]\nWarten\tE\n"
+        "Marke\tDDE_Text\nVariable\ttexte=[texte]<[DDE]>\nZurueck\n");
     s.f.run();
     EXPECT_EQ(s.var("texte"), "<abc>");
     EXPECT_EQ(s.var("gelesen"), "abc");
@@ -122,7 +124,7 @@ struct Recorded {
 };
 
 class RecordedConversation : public DdeConversation {
-public:
+  public:
     explicit RecordedConversation(Recorded& r) : r_(r) {}
     bool execute(const std::string& c, int timeoutMs, int& error) override {
         r_.calls.push_back("execute " + c + " " + std::to_string(timeoutMs));
@@ -140,7 +142,7 @@ public:
     }
     void terminate() override { r_.calls.push_back("terminate"); }
 
-private:
+  private:
     Recorded& r_;
 };
 
@@ -151,14 +153,21 @@ TEST(DdeClient, OptionsInTheOrderWritten) {
         bool error;  // "DDE-Fehler" shown
     } cases[] = {
         {"DDE\tWert|X'Prog'T'Thema'I'Feld'P",
-         {"open Prog|Thema", "poke Feld Wert", "terminate"}, false},
-        {"DDE\tOpen|X'Prog'T'System'KE", {"open Prog|System", "execute [Open] 10000", "terminate"}, false},
-        {"DDE\tOpen|X'Prog'T'System'E K", {"open Prog|System", "execute Open 10000", "terminate"}, false},
+         {"open Prog|Thema", "poke Feld Wert", "terminate"},
+         false},
+        {"DDE\tOpen|X'Prog'T'System'KE",
+         {"open Prog|System", "execute [Open] 10000", "terminate"},
+         false},
+        {"DDE\tOpen|X'Prog'T'System'E K",
+         {"open Prog|System", "execute Open 10000", "terminate"},
+         false},
         {"DDE\t|T'Thema'X'Prog'I'x'R", {"open |Thema", "request x", "terminate"}, false},
-        {"DDE\tx|X'Prog'R", {}, true},     // no conversation to request from
+        {"DDE\tx|X'Prog'R", {}, true},  // no conversation to request from
         {"DDE\tx|X'Prog'P", {}, true},
         {"DDE\tx|X'Aus'T'T'E P", {"open Aus|T"}, true},  // nobody answers: P is not tried
-        {"DDE\tx|X'Prog'T'T'E E", {"open Prog|T", "execute x 10000", "execute x 10000", "terminate"}, false},
+        {"DDE\tx|X'Prog'T'T'E E",
+         {"open Prog|T", "execute x 10000", "execute x 10000", "terminate"},
+         false},
         {"DDE\tnur Text", {}, false},
     };
     for (const Case& c : cases) {
@@ -178,7 +187,9 @@ TEST(DdeClient, OptionsInTheOrderWritten) {
         EXPECT_EQ(rec.calls, c.calls) << c.line;
         const bool shown = !f.dialogs.shown.empty();
         EXPECT_EQ(shown, c.error) << c.line;
-        if (shown) EXPECT_NE(f.dialogs.shown[0].box.text.find("DDE-Fehler"), std::string::npos);
+        if (shown) {
+            EXPECT_NE(f.dialogs.shown[0].box.text.find("DDE-Fehler"), std::string::npos);
+        }
         EXPECT_FALSE(f.rt->ipc.dde.busy);
     }
 }
@@ -189,12 +200,13 @@ TEST(DdeClient, RequestedDataStaysInTheItemWithoutAnEvent) {
     f.rt->ipc.dde.connect = [&](Runtime&, const std::string&, const std::string&, int&) {
         return std::unique_ptr<DdeConversation>(std::make_unique<RecordedConversation>(rec));
     };
-    f.load("Variable\tDDE=alt\nDDE\t|X'P'T'T'I'L_DDE'R\nVariable\tnach=[DDE]\nWarten\tE\n"
-           "Marke\tDDE_Text\nVariable\tn=[n]T\nZurueck\n");
+    f.load(
+        "Variable\tDDE=alt\nDDE\t|X'P'T'T'I'L_DDE'R\nVariable\tnach=[DDE]\nWarten\tE\n"
+        "Marke\tDDE_Text\nVariable\tn=[n]T\nZurueck\n");
     f.run();
     EXPECT_EQ(f.rt->ipc.dde.itemText, "Antwort");
     EXPECT_EQ(f.rt->vars.GetVar("nach"), "Antwort");  // [DDE] reads what was requested
-    EXPECT_EQ(f.rt->vars.GetVar("n"), "T");    // one event: the assignment, not the request
+    EXPECT_EQ(f.rt->vars.GetVar("n"), "T");           // one event: the assignment, not the request
 }
 
 TEST(DdeClient, NoBusMeansAFailure) {

@@ -13,7 +13,7 @@ namespace {
 using test::cp;
 
 class SerialCommandTest : public ::testing::Test {
-protected:
+  protected:
     // Runs a listing with the device on COM3.
     test::RuntimeFixture& run(const std::string& listing) {
         env_.set("ORBEK_COM3", device_->portPath());
@@ -37,24 +37,51 @@ TEST_F(SerialCommandTest, RequestAndAnswer) {
         const char* sent;
         const char* answer;
     } cases[] = {
-        {"one line without its CR LF", {{"ID?\r\n", "GERAET 7\r\nREST\r\n"}},
-         "Seriell\tAntwort=C'3'B'19200,E,7,1'T'ID?'R E O'5'", "ID?\r\n", "GERAET 7"},
-        {"an end text keeps the line breaks", {{"ATZ\r\n", "ATZ\r\nOK\r\n"}},
-         "Seriell\tAntwort=C'3'T'ATZ'R W'OK'O'5'", "ATZ\r\n", "ATZ\r\nOK"},
-        {"a count stops early", {{"X", "abcdef\n"}},
-         "Seriell\tAntwort=C'3'T'X'A'3'E O'5'", "X", "abc"},
-        {"a line feed stops before the count", {{"X", "a\r\ncdef"}},
-         "Seriell\tAntwort=C'3'T'X'A'4'O'5'", "X", "a"},
-        {"the count comes first", {{"X", "ab\ncdef"}},
-         "Seriell\tAntwort=C'3'T'X'A'3'O'5'", "X", "ab\n"},
-        {"E after A'0' receives without a count", {{"X", "abcdef\n"}},
-         "Seriell\tAntwort=C'3'T'X'A'0'E O'5'", "X", "abcdef"},
-        {"A 0 switches reception off", {{"X", "abc\n"}},
-         "Seriell\tAntwort=C'3'T'X'E A'0'", "X", ""},  // "abc" if it had received
-        {"without T nothing is sent, R alone does nothing", {},
-         "Seriell\tAntwort=C'3'R O'0,2'E", "", ""},
-        {"substituted parameter", {{"42\r\n", "gut\r\n"}},
-         "Variable\tn=42\nSeriell\tAntwort=C'3'T'[n]'R E O'5'", "42\r\n", "gut"},
+        {"one line without its CR LF",
+         {{"ID?\r\n", "GERAET 7\r\nREST\r\n"}},
+         "Seriell\tAntwort=C'3'B'19200,E,7,1'T'ID?'R E O'5'",
+         "ID?\r\n",
+         "GERAET 7"},
+        {"an end text keeps the line breaks",
+         {{"ATZ\r\n", "ATZ\r\nOK\r\n"}},
+         "Seriell\tAntwort=C'3'T'ATZ'R W'OK'O'5'",
+         "ATZ\r\n",
+         "ATZ\r\nOK"},
+        {"a count stops early",
+         {{"X", "abcdef\n"}},
+         "Seriell\tAntwort=C'3'T'X'A'3'E O'5'",
+         "X",
+         "abc"},
+        {"a line feed stops before the count",
+         {{"X", "a\r\ncdef"}},
+         "Seriell\tAntwort=C'3'T'X'A'4'O'5'",
+         "X",
+         "a"},
+        {"the count comes first",
+         {{"X", "ab\ncdef"}},
+         "Seriell\tAntwort=C'3'T'X'A'3'O'5'",
+         "X",
+         "ab\n"},
+        {"E after A'0' receives without a count",
+         {{"X", "abcdef\n"}},
+         "Seriell\tAntwort=C'3'T'X'A'0'E O'5'",
+         "X",
+         "abcdef"},
+        {"A 0 switches reception off",
+         {{"X", "abc\n"}},
+         "Seriell\tAntwort=C'3'T'X'E A'0'",
+         "X",
+         ""},  // "abc" if it had received
+        {"without T nothing is sent, R alone does nothing",
+         {},
+         "Seriell\tAntwort=C'3'R O'0,2'E",
+         "",
+         ""},
+        {"substituted parameter",
+         {{"42\r\n", "gut\r\n"}},
+         "Variable\tn=42\nSeriell\tAntwort=C'3'T'[n]'R E O'5'",
+         "42\r\n",
+         "gut"},
     };
     for (const Case& c : cases) {
         device_ = std::make_unique<test::FakeSerialDevice>(c.device);
@@ -91,7 +118,8 @@ TEST_F(SerialCommandTest, SilentPortTimesOutWithAnEmptyAnswer) {
     const auto start = std::chrono::steady_clock::now();
     run("Variable\tWert=alt\nSeriell\tWert=C'3'T'X'E O'0,3'\n");
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - start).count();
+                        std::chrono::steady_clock::now() - start)
+                        .count();
     EXPECT_EQ(var("Wert"), "");  // a part of an answer does not count
     EXPECT_GE(ms, 300);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/win_path.h"
 #include "platform/wmi_types.h"
 #include "support/test_support.h"
 
@@ -13,7 +14,7 @@ namespace orbek {
 namespace {
 
 class WmiGroupTest : public ::testing::Test {
-protected:
+  protected:
     // Runs the lines and returns the fixture; each line is "name=value" of a Variable command.
     void run(const std::string& listing) {
         fixture_ = std::make_unique<test::RuntimeFixture>();
@@ -89,7 +90,8 @@ TEST_F(WmiGroupTest, EmptyMonikerLeavesNoConnectionUntilTheNextSucceeds) {
 TEST_F(WmiGroupTest, ProcessQueryFindsThisProcess) {
     const std::string pid = std::to_string(::getpid());
     run("Variable\tn=[WMI.ABFRAGE(Select Name, ProcessId from Win32_Process where ProcessId = " +
-        pid + ")]\n"
+        pid +
+        ")]\n"
         "Variable\tname=[WMI.ELEMENT(1).NAME]\nVariable\tdefault=[WMI.ELEMENT(1)]\n"
         "Variable\tpid=[WMI.ELEMENT(1).ProcessId]\nVariable\tbound=[WMI.ELEMENT(1).NAME(?)]\n"
         "Variable\tpath=[WMI.ELEMENT(1).EXECUTABLEPATH]\nVariable\tnone=[WMI.ELEMENT(2).NAME]\n"
@@ -114,19 +116,22 @@ TEST_F(WmiGroupTest, ProcessQueryFindsThisProcess) {
 TEST_F(WmiGroupTest, ValuesAgreeWithProcAndStatvfs) {
     run("Variable\tmem=[WMI.WERT(Win32_OperatingSystem.TotalVisibleMemorySize)]\n"
         "Variable\tprimary=[WMI.WERT(Win32_OperatingSystem.Primary)]\n"
+        "Variable\twin=[WMI.WERT(Win32_OperatingSystem.WindowsDirectory)]\n"
         "Variable\tn=[WMI.ABFRAGE(SELECT * FROM Win32_LogicalDisk WHERE DeviceID = 'Z:')]\n"
         "Variable\tsize=[WMI.ELEMENT(1).Size]\n"
         "Variable\tbytes=[WMI.WERT(Win32_ComputerSystem.TotalPhysicalMemory)]\n"
         "Variable\tlo=[WMI.ABFRAGE(SELECT * FROM Win32_NetworkAdapterConfiguration WHERE "
         "Description = 'lo')]\n"
         "Variable\tipmax=[WMI.ELEMENT(1).IPADDRESS(?)]\nVariable\tip=[WMI.ELEMENT(1).IPADDRESS]\n"
-        "Variable\tip0=[WMI.ELEMENT(1).IPADDRESS(0)]\nVariable\tip99=[WMI.ELEMENT(1).IPADDRESS(99)]\n"
+        "Variable\tip0=[WMI.ELEMENT(1).IPADDRESS(0)]\nVariable\tip99=[WMI.ELEMENT(1).IPADDRESS(99)]"
+        "\n"
         "Variable\tenabled=[WMI.ELEMENT(1).IPEnabled]\n");
     EXPECT_EQ(var("mem"), meminfoKb("MemTotal"));
     EXPECT_EQ(var("bytes"), std::to_string(std::stoll(meminfoKb("MemTotal")) * 1024));
     EXPECT_EQ(var("primary"), "Wahr");
+    EXPECT_EQ(var("win"), WindowsFolder());
     EXPECT_EQ(var("n"), "1");
-    struct statvfs fs{};
+    struct statvfs fs {};
     ASSERT_EQ(::statvfs("/", &fs), 0);
     EXPECT_EQ(var("size"), std::to_string(static_cast<long long>(fs.f_blocks) *
                                           static_cast<long long>(fs.f_frsize)));
@@ -155,10 +160,10 @@ TEST_F(WmiGroupTest, ClassAndPropertyListings) {
     EXPECT_EQ(var("q"), "1");
     EXPECT_EQ(var("bad"), "0");
     EXPECT_EQ(var("after"), "0");
-    for (const char* name : {"Win32_OperatingSystem", "Win32_ComputerSystem", "Win32_Processor",
-                             "Win32_LogicalDisk", "Win32_Process", "Win32_Service",
-                             "Win32_NetworkAdapterConfiguration", "Win32_BIOS", "Win32_Battery",
-                             "Win32_UserAccount", "Win32_Environment"})
+    for (const char* name :
+         {"Win32_OperatingSystem", "Win32_ComputerSystem", "Win32_Processor", "Win32_LogicalDisk",
+          "Win32_Process", "Win32_Service", "Win32_NetworkAdapterConfiguration", "Win32_BIOS",
+          "Win32_Battery", "Win32_UserAccount", "Win32_Environment"})
         EXPECT_NE(findWmiClass(name), nullptr) << name;
 }
 
@@ -178,8 +183,8 @@ TEST_F(WmiGroupTest, AccountsAndEnvironmentComeFromTheSystem) {
 TEST_F(WmiGroupTest, TheServiceClassReadsItsSource) {
     setServiceSource([] {
         ServiceRecord a{"ssh", "OpenBSD Secure Shell server", "Running", "Auto", "", 42};
-        ServiceRecord b{"cron", "Regular background program processing daemon", "Stopped",
-                        "Manual", "", 0};
+        ServiceRecord b{
+            "cron", "Regular background program processing daemon", "Stopped", "Manual", "", 0};
         return std::vector<ServiceRecord>{a, b};
     });
     run("Variable\tall=[WMI.ABFRAGE Win32_Service]\n"

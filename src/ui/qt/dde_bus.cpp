@@ -27,6 +27,8 @@ namespace orbek {
 
 namespace {
 
+// A script that runs no longer than this after its start never touches the session bus.
+constexpr int kPublishDelayMs = 20;
 // How long the shell client waits for an answer (the runtime's link time-out is 10 s as well).
 constexpr int kCommandLineTimeoutMs = 10000;
 
@@ -36,7 +38,7 @@ bool sessionBusPresent() {
     if (const char* a = std::getenv("DBUS_SESSION_BUS_ADDRESS"); a && *a) return true;
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
     if (!runtimeDir || !*runtimeDir) return false;
-    struct stat st{};
+    struct stat st {};
     return ::stat((std::string(runtimeDir) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
@@ -57,7 +59,7 @@ int errorNumber(const QDBusMessage& reply) {
 }
 
 class BusConversation : public DdeConversation {
-public:
+  public:
     BusConversation(QDBusConnection bus, QString service, QString path)
         : bus_(std::move(bus)), service_(std::move(service)), path_(std::move(path)) {}
 
@@ -65,8 +67,10 @@ public:
     // talk to itself and its windows stay alive.
     bool call(const char* method, const QList<QVariant>& args, int timeoutMs, int& error,
               QDBusMessage* answer = nullptr) {
-        QDBusMessage m = QDBusMessage::createMethodCall(service_, path_, QString::fromLatin1(kDdeInterface.data(), static_cast<int>(kDdeInterface.size())),
-                                                        QString::fromLatin1(method));
+        QDBusMessage m = QDBusMessage::createMethodCall(
+            service_, path_,
+            QString::fromLatin1(kDdeInterface.data(), static_cast<int>(kDdeInterface.size())),
+            QString::fromLatin1(method));
         m.setArguments(args);
         const QDBusMessage reply = bus_.call(m, QDBus::BlockWithGui, timeoutMs);
         if (reply.type() != QDBusMessage::ReplyMessage) {
@@ -89,23 +93,27 @@ public:
         data = utf8ToCp1252(reply.arguments().first().toString().toStdString());
         return true;
     }
-    bool poke(const std::string& item, const std::string& data, int timeoutMs, int& error) override {
+    bool poke(const std::string& item, const std::string& data, int timeoutMs,
+              int& error) override {
         return call("Poke", {toBus(item), toBus(data)}, timeoutMs, error);
     }
     void terminate() override {
-        QDBusMessage m = QDBusMessage::createMethodCall(service_, path_, QString::fromLatin1(kDdeInterface.data(), static_cast<int>(kDdeInterface.size())),
-                                                        QStringLiteral("Terminate"));
+        QDBusMessage m = QDBusMessage::createMethodCall(
+            service_, path_,
+            QString::fromLatin1(kDdeInterface.data(), static_cast<int>(kDdeInterface.size())),
+            QStringLiteral("Terminate"));
         bus_.send(m);  // no answer awaited: the conversation is over either way
     }
 
-private:
+  private:
     QDBusConnection bus_;
     QString service_, path_;
 };
 
 // Opens a conversation: the server must be on the bus and answer Initiate.
-std::unique_ptr<DdeConversation> openConversation(const QDBusConnection& bus, const std::string& app,
-                                                  const std::string& topic, int timeoutMs, int& error) {
+std::unique_ptr<DdeConversation> openConversation(const QDBusConnection& bus,
+                                                  const std::string& app, const std::string& topic,
+                                                  int timeoutMs, int& error) {
     if (!bus.isConnected()) {
         error = ENOTCONN;
         return nullptr;
@@ -115,8 +123,8 @@ std::unique_ptr<DdeConversation> openConversation(const QDBusConnection& bus, co
         error = ENAMETOOLONG;
         return nullptr;
     }
-    auto link = std::make_unique<BusConversation>(bus, QString::fromStdString(name),
-                                                  QString::fromStdString(ddeObjectPath(app, topic)));
+    auto link = std::make_unique<BusConversation>(
+        bus, QString::fromStdString(name), QString::fromStdString(ddeObjectPath(app, topic)));
     if (!link->call("Initiate", {}, timeoutMs, error)) return nullptr;
     return link;
 }
@@ -132,14 +140,16 @@ void connectBusServices(Runtime& rt) {
         };
         return;
     }
-    rt.ipc.dde.connect = [](Runtime&, const std::string& app, const std::string& topic, int& error) {
+    rt.ipc.dde.connect = [](Runtime&, const std::string& app, const std::string& topic,
+                            int& error) {
         // The time-out of opening a link: 10 s, the link time-out of the command.
         return openConversation(QDBusConnection::sessionBus(), app, topic, 10000, error);
     };
-    // Published on the first turn of the event loop: reaching the bus costs a round trip, which
-    // a script that never lets events run has no use for.
+    // Published shortly after the start: reaching the bus costs a round trip to the bus
+    // daemon, which a script that is done within a few lines has no use for. Requests reach a
+    // script only while it lets events run anyway.
     Runtime* r = &rt;
-    QTimer::singleShot(0, QCoreApplication::instance(), [r] {
+    QTimer::singleShot(kPublishDelayMs, QCoreApplication::instance(), [r] {
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected()) return;
         auto* server = new DdeServer(*r, bus, QCoreApplication::instance());
@@ -172,8 +182,10 @@ int ddeCommandLine(int argc, char** argv) {
     bool ok = link != nullptr;
     std::string data;
     if (ok && action == "execute") ok = link->execute(text, kCommandLineTimeoutMs, error);
-    if (ok && action == "request") ok = link->request(std::string(kDdeItem), data, kCommandLineTimeoutMs, error);
-    if (ok && action == "poke") ok = link->poke(std::string(kDdeItem), text, kCommandLineTimeoutMs, error);
+    if (ok && action == "request")
+        ok = link->request(std::string(kDdeItem), data, kCommandLineTimeoutMs, error);
+    if (ok && action == "poke")
+        ok = link->poke(std::string(kDdeItem), text, kCommandLineTimeoutMs, error);
     if (link) link->terminate();
     if (!ok) {
         std::fprintf(stderr, "orbek: DDE-Fehler: %s\n", std::strerror(error));

@@ -41,8 +41,9 @@ bool DdeServer::publish() {
     if (!bus_.registerObject(path, this, QDBusConnection::ExportAllSlots)) return false;
     // A second script serving the same names waits in the queue and takes over when the first
     // one ends, as the second DDE server of one name answers once the first is gone.
-    const auto reply = bus_.interface()->registerService(
-        name, QDBusConnectionInterface::QueueService, QDBusConnectionInterface::DontAllowReplacement);
+    const auto reply =
+        bus_.interface()->registerService(name, QDBusConnectionInterface::QueueService,
+                                          QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid()) {
         bus_.unregisterObject(path);
         return false;

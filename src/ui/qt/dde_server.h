@@ -17,13 +17,13 @@ class DdeServer : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.orbek.Dde1")
 
-public:
+  public:
     DdeServer(Runtime& rt, const QDBusConnection& bus, QObject* parent);
     // Takes the bus name of the current application name and topic (giving up the previous
     // one). False when the bus refused it.
     bool publish();
 
-public Q_SLOTS:
+  public Q_SLOTS:
     // A client opens a conversation (optional: any other call opens it too).
     void Initiate();
     // The command text; refused (an error reply) for a VARIABLE that names no plain variable.
@@ -34,10 +34,10 @@ public Q_SLOTS:
     // The client closes its conversation.
     void Terminate();
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void clientGone(const QString& name);
 
-private:
+  private:
     void track();
     Runtime& rt_;
     QDBusConnection bus_;

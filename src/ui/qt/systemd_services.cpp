@@ -25,7 +25,7 @@ constexpr int kTimeoutMs = 5000;
 
 bool systemBusPresent() {
     if (const char* a = std::getenv("DBUS_SYSTEM_BUS_ADDRESS"); a && *a) return true;
-    struct stat st{};
+    struct stat st {};
     return ::stat("/run/dbus/system_bus_socket", &st) == 0;
 }
 
@@ -37,7 +37,8 @@ QDBusMessage callManager(const QDBusConnection& bus, const QString& method) {
 // The state words of the service list.
 std::string stateOf(const QString& active, const QString& sub) {
     if (active == QLatin1String("active")) return "Running";
-    if (active == QLatin1String("activating") || active == QLatin1String("reloading")) return "Start Pending";
+    if (active == QLatin1String("activating") || active == QLatin1String("reloading"))
+        return "Start Pending";
     if (active == QLatin1String("deactivating")) return "Stop Pending";
     return "Stopped";
 }
@@ -92,7 +93,8 @@ std::vector<ServiceRecord> readSystemd() {
             QDBusMessage get = QDBusMessage::createMethodCall(
                 kService, unitPath.path(), QStringLiteral("org.freedesktop.DBus.Properties"),
                 QStringLiteral("Get"));
-            get.setArguments({QStringLiteral("org.freedesktop.systemd1.Service"), QStringLiteral("MainPID")});
+            get.setArguments(
+                {QStringLiteral("org.freedesktop.systemd1.Service"), QStringLiteral("MainPID")});
             const QDBusMessage pid = bus.call(get, QDBus::Block, kTimeoutMs);
             if (pid.type() == QDBusMessage::ReplyMessage && !pid.arguments().isEmpty())
                 r.processId = pid.arguments().first().value<QDBusVariant>().variant().toLongLong();

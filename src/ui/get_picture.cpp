@@ -152,6 +152,11 @@ bool GetPicture(Runtime& rt, std::string_view specText, std::int64_t background,
     }
 }
 
+bool loadPictureInto(Runtime& rt, int object, std::string_view spec, std::int64_t background) {
+    if (!GetPicture(rt, spec, background)) return false;
+    return rt.graphics.takeBufferPicture && rt.graphics.takeBufferPicture(rt, object);
+}
+
 bool saveBufferAsBmp(Runtime& rt, std::string_view scriptPath) {
     PictureBuffer* buf = rt.graphics.buffer.get();
     if (!buf || !buf->present() || scriptPath.empty()) return false;

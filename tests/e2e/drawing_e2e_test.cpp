@@ -288,5 +288,38 @@ TEST(DrawingE2E, HiddenWindowHasADrawingOfItsSize) {
     EXPECT_EQ(b->at(px(20), px(20)), kRed);
 }
 
+TEST(DrawingE2E, PicturesOfWindowsElementsAndCropping) {
+    Drawn d;
+    writeScript(d.dir.file("s.ob3"),
+                "^P\n°1.3\n"
+                "Fenster\tT|G'w'W'100'H'60'EB'15'P'%KARTE(1)%'\n"
+                "Element\t%KARTE(2)%|BI'bild'X'50'Y'5'\n"
+                "Element\t|9I'kasten'X'50'Y'35'W'30'H'20'\n"
+                "Grafik\tQ'w.kasten'C'12'F'0'X'0'Y'0'W'10'H'10'R\n"
+                "Variable\tBILDSPEICHERN %ANZEIGE(w)%=a.bmp\n"
+                "Variable\tBILDSPEICHERN %ANZEIGE(w).ELEMENT(bild)%=b.bmp\n"
+                "Variable\tBILDSPEICHERN kasten=c.bmp\n"
+                "Variable\tBILDSPEICHERN %ANZEIGE(w);0;0;10;5%=crop.bmp\n"
+                "Variable\tBILDSPEICHERN %KARTE(1)%=k1.bmp\n"
+                "Variable\tBILDSPEICHERN %KARTE(2)%=k2.bmp\n");
+    d.run = runOrbek(d.dir, "s");
+    const auto a = d.bmp("a.bmp"), b = d.bmp("b.bmp"), c = d.bmp("c.bmp"), crop = d.bmp("crop.bmp"),
+               k1 = d.bmp("k1.bmp"), k2 = d.bmp("k2.bmp");
+    ASSERT_TRUE(a && b && c && crop && k1 && k2) << d.run.log;
+    // The window's background picture is the card, at the top left of its drawing.
+    for (int y = 0; y < k1->height; ++y)
+        for (int x = 0; x < k1->width; ++x) ASSERT_EQ(a->at(x, y), k1->at(x, y)) << x << "," << y;
+    EXPECT_EQ(a->at(k1->width + 3, 3), kWhite);
+    // The image element holds the second card; the picture box its own drawing.
+    EXPECT_TRUE(*b == *k2);
+    EXPECT_EQ(c->width, px(30));
+    EXPECT_EQ(c->at(px(5), px(5)), kRed);
+    EXPECT_EQ(c->at(px(20), px(15)), kWhite);
+    // Cropped to 10 x 5 mm from the top left.
+    EXPECT_EQ(crop->width, px(10));
+    EXPECT_EQ(crop->height, px(5));
+    EXPECT_EQ(crop->at(3, 3), k1->at(3, 3));
+}
+
 }  // namespace
 }  // namespace orbek::test

@@ -36,6 +36,8 @@ QApplication& app() {
     static char name[] = "test_qt";
     static char* argv[] = {name, nullptr};
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Another test file of this program may have made the application already.
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
     if (!theApp) theApp = std::make_unique<QApplication>(argc, argv);
     return *theApp;
 }

@@ -122,7 +122,8 @@ int appMain(int argc, char** argv) {
 
     std::unique_ptr<QtWindowSystem> windows;
     Runtime rt(*dialogs, *host);
-    rt.runStartSteps.push_back([&](Runtime& r) {
+    // First of the run-start steps: the later ones may start timers, which need the application.
+    rt.runStartSteps.insert(rt.runStartSteps.begin(), [&](Runtime& r) {
         makeApplication(app, qtArgc, argv, programNeedsWidgets(r.program), !display);
     });
     rt.makeWindowSystem = [&](Runtime&) -> WindowSystem* {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "script/command_codes.h"
 #include "script/script_program.h"
 
 class QCoreApplication;

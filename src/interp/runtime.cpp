@@ -15,6 +15,8 @@ Runtime::Runtime(Dialogs& d, Host& h) : dialogs(d), host(h) {
     installScriptDecoders(decoders);
     installLineUnscrambler(decoders);
     runStartSteps.push_back(resetTextTools);
+    // The last key and mouse button of window events start empty in every run.
+    runStartSteps.push_back([](Runtime& rt) { rt.ui = UiState{}; });
     installEventHandling(*this);
     installBuiltinNames(*this);
 }

@@ -151,7 +151,7 @@ void element(Runtime& rt, std::string& parameter) {
     int w = currentWindow(rt);
     if (!w) {
         w = ws->findWindow("");
-        if (!w) w = ws->createWindow("");
+        if (!w) w = createDisplayWindow(rt, *ws, "");
         ws->setCurrentWindow(w);
     }
 

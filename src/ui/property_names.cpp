@@ -207,7 +207,10 @@ std::optional<std::string> readPropertyByName(Runtime& rt, int obj, std::string_
     if (!v) return std::nullopt;
     if (!v->numeric) return v->text;
     if (p.length && window) return formatRounded(twipsToMm(v->number), 2);
-    // The classic geometry and font properties are single precision.
+    // Whole numbers (colours, flags, counts) as they are; the classic geometry and font
+    // properties with a fraction are single precision.
+    if (v->number == std::nearbyint(v->number) && std::fabs(v->number) < 1e15)
+        return formatNumber(v->number);
     return formatSingle(static_cast<float>(v->number));
 }
 

@@ -47,7 +47,7 @@ int selectWindow(Runtime& rt, WindowSystem& ws, std::string_view options, bool& 
         ActivateWindow(rt, name, true);
     } else if (!ws.currentWindow()) {
         int w = ws.findWindow("");
-        if (!w) w = ws.createWindow("");
+        if (!w) w = createDisplayWindow(rt, ws, "");
         ws.setCurrentWindow(w);
     }
     isNew = ws.windowList().size() > before;
@@ -228,6 +228,12 @@ void fenster(Runtime& rt, std::string& parameter) {
     if (req.havePropertyList) applyPropertyList(rt, w, req.propertyList);
     if (!ws->windowExists(w)) return;
 
+    if (req.shape == 0 || req.shape == 1) {
+        // Shaped from the background picture: the key colour is the R colour, else the
+        // picture's top-left pixel (-1).
+        ws->setProperty(w, req.shape == 0 ? "ShapeOutsideKey" : "ShapeInsideKey",
+                        PropertyValue::num(req.keyColor));
+    }
     if (req.shape == 2) ws->clearShape(w);
     if (req.shape == 3) {
         const auto back = ws->property(w, "BackColor");

@@ -31,6 +31,19 @@ WindowSystem* windowSystem(Runtime& rt) {
 
 int currentWindow(Runtime& rt) { return rt.windows ? rt.windows->currentWindow() : 0; }
 
+int createDisplayWindow(Runtime& rt, WindowSystem& ws, std::string_view name) {
+    const int w = ws.createWindow(name);
+    if (!w) return 0;
+    if (WindowFields* f = ws.fields(w)) f->isClosing = false;
+    // A new window forgets the last rubber-band selection.
+    static constexpr Cp1252Literal kHeight{"Anzeige.Auswahl_Höhe"};
+    for (std::string_view v : {std::string_view("Anzeige.Auswahl_X"),
+                               std::string_view("Anzeige.Auswahl_Y"),
+                               std::string_view("Anzeige.Auswahl_Breite"), kHeight.view()})
+        SetVar(rt, v, "", true);
+    return w;
+}
+
 bool ActivateWindow(Runtime& rt, std::string_view name, bool create) {
     if (const std::size_t dot = name.find('.'); dot != std::string_view::npos)
         name = name.substr(0, dot);
@@ -38,7 +51,7 @@ bool ActivateWindow(Runtime& rt, std::string_view name, bool create) {
     WindowSystem* ws = create ? windowSystem(rt) : rt.windows;
     if (!ws) return false;
     int w = ws->findWindow(name);
-    if (!w && create) w = ws->createWindow(name);
+    if (!w && create) w = createDisplayWindow(rt, *ws, name);
     if (!w) return false;
     ws->setCurrentWindow(w);
     return true;

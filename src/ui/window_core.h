@@ -34,6 +34,8 @@ std::string targetWindowMissing(std::string_view name);
 // The window system, created on first use when the host can make one; null otherwise.
 WindowSystem* windowSystem(Runtime& rt);
 
+// A new hidden display window, loaded as the script sees it (selection variables emptied).
+int createDisplayWindow(Runtime& rt, WindowSystem& ws, std::string_view name);
 // Makes the window called `name` (cut at its first ".") current, creating it when `create`.
 // An empty name only tells whether a current window exists.
 bool ActivateWindow(Runtime& rt, std::string_view name, bool create);

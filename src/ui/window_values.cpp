@@ -300,7 +300,7 @@ class CurrentWindowGuard {
 public:
     explicit CurrentWindowGuard(WindowSystem* ws) : ws_(ws), saved_(ws ? ws->currentWindow() : 0) {}
     ~CurrentWindowGuard() {
-        if (ws_ && ws_->windowExists(saved_)) ws_->setCurrentWindow(saved_);
+        if (ws_ && (saved_ == 0 || ws_->windowExists(saved_))) ws_->setCurrentWindow(saved_);
     }
     CurrentWindowGuard(const CurrentWindowGuard&) = delete;
     CurrentWindowGuard& operator=(const CurrentWindowGuard&) = delete;

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstdlib>
+#include <cstdio>
 #include <memory>
 
 #include "base/text.h"
+#include "qt/qt_test_app.h"
 #include "support/test_support.h"
 #include "ui/bmp_writer.h"
 #include "ui/qt/layer_surface.h"
@@ -16,20 +17,7 @@
 namespace orbek {
 namespace {
 
-std::unique_ptr<QApplication> ownApp;
-
-struct DeleteApp : ::testing::Environment {
-    void TearDown() override { ownApp.reset(); }
-};
-const ::testing::Environment* const deleteApp = ::testing::AddGlobalTestEnvironment(new DeleteApp);
-
-void app() {
-    static int argc = 1;
-    static char name[] = "test_qt";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!QCoreApplication::instance()) ownApp = std::make_unique<QApplication>(argc, argv);
-}
+void app() { test::qtTestApp(); }
 
 TEST(PictureCache, LoadsOnceScaledToACheckMarkAndForgetsOnDispose) {
     app();

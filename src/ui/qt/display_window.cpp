@@ -2,6 +2,9 @@
 #include "ui/qt/display_window.h"
 
 #include <QCloseEvent>
+#include <cmath>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -74,6 +77,44 @@ void DisplayWindow::tilePicture() {
     update();
 }
 
+bool DisplayWindow::shapeFromPicture(bool keyColoured, std::int32_t key, double tppX,
+                                     double tppY) {
+    if (picture_.isNull()) return false;
+    const QImage pic = picture_.convertToFormat(QImage::Format_RGB32);
+    const QRgb keyRgb =
+        key == -1 ? pic.pixel(0, 0)
+                  : qRgb(key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF);
+    QRegion region;
+    for (int y = 0; y < pic.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(pic.constScanLine(y));
+        int x = 0;
+        while (x < pic.width()) {
+            while (x < pic.width() && ((qRgb(qRed(row[x]), qGreen(row[x]), qBlue(row[x])) ==
+                                        (keyRgb | 0xFF000000u)) != keyColoured))
+                ++x;
+            const int from = x;
+            while (x < pic.width() && ((qRgb(qRed(row[x]), qGreen(row[x]), qBlue(row[x])) ==
+                                        (keyRgb | 0xFF000000u)) == keyColoured))
+                ++x;
+            if (x > from) region += QRect(from, y, x - from, 1);
+        }
+    }
+    const QImage shown = picture_;
+    picture_ = QImage();
+    // 30 twips less than the picture, as the frame of the original form took them.
+    resize(std::max(1, shown.width() - static_cast<int>(30 / tppX)),
+           std::max(1, shown.height() - static_cast<int>(30 / tppY)));
+    layer_.resize(size(), back_);
+    {
+        QPainter p(&layer_.image());
+        p.drawImage(0, 0, shown);
+    }
+    roundingPx_ = 0;
+    setMask(region);
+    update();
+    return true;
+}
+
 void DisplayWindow::setRounding(int px) {
     roundingPx_ = px > 0 ? px : 0;
     refreshShape();
@@ -112,6 +153,13 @@ void DisplayWindow::resizeEvent(QResizeEvent* e) {
     layer_.resize(e->size(), back_);
     refreshShape();
     QWidget::resizeEvent(e);
+}
+
+void DisplayWindow::mousePressEvent(QMouseEvent* e) {
+    // With MoveDirect a press on the background drags the window, as its caption would.
+    if (fields_.moveDirect && e->button() == Qt::LeftButton && windowHandle())
+        windowHandle()->startSystemMove();
+    QWidget::mousePressEvent(e);
 }
 
 void DisplayWindow::closeEvent(QCloseEvent* e) {

@@ -41,6 +41,11 @@ public:
     // and the background picture tiled over it, both into the drawing.
     void paintGradient(bool horizontal);
     void tilePicture();
+    // Shapes the window from its background picture: the runs of pixels that differ from the
+    // key colour (or, with `keyColoured`, that have it) stay; the picture is removed as the
+    // background and the window takes the picture's size less 30 twips. Key -1: the colour of
+    // the top-left pixel. False without a picture.
+    bool shapeFromPicture(bool keyColoured, std::int32_t key, double tppX, double tppY);
     // Applies the size limits of the fields to the widget.
     void applySizeLimits(double twipsPerPixelX, double twipsPerPixelY);
 
@@ -48,6 +53,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     void refreshShape();

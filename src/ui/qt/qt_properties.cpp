@@ -20,6 +20,7 @@
 #include "ui/qt/display_window.h"
 #include "ui/qt/picture_box.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/text_field.h"
 #include "ui/qt/qt_window_system.h"
 #include "ui/units.h"
 
@@ -318,8 +319,15 @@ bool setElementProperty(QtWindowSystem& ws, ElementRecord& r, std::string_view n
     if (n == "VALUE") {
         const double d = numberOf(v);
         if (auto* s = qobject_cast<QScrollBar*>(&w)) s->setValue(toInt(d));
-        else if (auto* c = qobject_cast<QCheckBox*>(&w))
-            c->setCheckState(d == 0 ? Qt::Unchecked : d == 2 ? Qt::PartiallyChecked : Qt::Checked);
+        else if (auto* c = qobject_cast<QCheckBox*>(&w)) {
+            if (d == 0 || d == 2) {
+                c->setCheckState(d == 0 ? Qt::Unchecked : Qt::PartiallyChecked);
+            } else {
+                // A true value presses the button: it becomes checked and its click runs.
+                c->setCheckState(Qt::Unchecked);
+                c->click();
+            }
+        }
         else if (auto* o = qobject_cast<QRadioButton*>(&w)) o->setChecked(d != 0);
         else if (auto* b = qobject_cast<QPushButton*>(&w)) {
             if (d != 0) b->click();
@@ -354,14 +362,11 @@ bool setElementProperty(QtWindowSystem& ws, ElementRecord& r, std::string_view n
         setColorRole(w, QPalette::Window, c);
         setColorRole(w, QPalette::Button, c);
         setColorRole(w, QPalette::Base, c);
-        if (r.kind == ElementKind::Label) w.setAttribute(Qt::WA_TranslucentBackground, false);
-        w.setAutoFillBackground(r.kind != ElementKind::Label || true);
+        w.setAutoFillBackground(true);
         return true;
     }
     if (n == "BACKSTYLE" && r.kind == ElementKind::Label) {
-        const bool opaque = numberOf(v) != 0;
-        w.setAttribute(Qt::WA_TranslucentBackground, !opaque);
-        w.setAutoFillBackground(opaque);
+        w.setAutoFillBackground(numberOf(v) != 0);
         return true;
     }
     if (n == "ALIGNMENT") {
@@ -413,15 +418,12 @@ bool setElementProperty(QtWindowSystem& ws, ElementRecord& r, std::string_view n
         }
         if (n == "MAXLENGTH") {
             r.maxLength = std::max(0, toInt(numberOf(v)));
+            if (auto* tf = qobject_cast<TextField*>(t)) tf->setMaxLength(r.maxLength);
             if (r.maxLength > 0 && t->toPlainText().size() > r.maxLength)
                 setEditText(r, fromQt(t->toPlainText()));
             return true;
         }
-        if (n == "MULTILINE") {
-            t->setLineWrapMode(numberOf(v) != 0 ? QPlainTextEdit::WidgetWidth
-                                                : QPlainTextEdit::NoWrap);
-            return true;
-        }
+        if (n == "MULTILINE") return true;  // a mark of the tag
         if (n == "SCROLLBARS") {
             const int s = toInt(numberOf(v));
             t->setHorizontalScrollBarPolicy((s & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -489,7 +491,8 @@ std::optional<PV> elementProperty(const QtWindowSystem& ws, const ElementRecord&
     if (auto* t = textEdit(r)) {
         if (n == "LOCKED") return yesNo(t->isReadOnly());
         if (n == "MAXLENGTH") return PV::num(r.maxLength);
-        if (n == "MULTILINE") return yesNo(t->lineWrapMode() != QPlainTextEdit::NoWrap);
+        if (n == "MULTILINE")
+            if (auto* tf = qobject_cast<const TextField*>(t)) return yesNo(tf->multiLine());
         if (auto s = selection(*t, n)) return s;
     }
     return common(w, n);

@@ -25,7 +25,9 @@
 #include "ui/qt/display_window.h"
 #include "ui/qt/picture_box.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/text_field.h"
 #include "ui/units.h"
+#include "ui/window_core.h"
 
 namespace orbek {
 
@@ -78,6 +80,10 @@ std::int32_t numberFromColor(QColor c) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(c.red()) |
                                      (static_cast<std::uint32_t>(c.green()) << 8) |
                                      (static_cast<std::uint32_t>(c.blue()) << 16));
+}
+
+QtWindowSystem* qtWindowSystem(Runtime& rt) {
+    return dynamic_cast<QtWindowSystem*>(windowSystem(rt));
 }
 
 QtWindowSystem::QtWindowSystem() {
@@ -271,6 +277,7 @@ bool QtWindowSystem::isVisible(int w) const {
 void QtWindowSystem::show(int w) {
     if (DisplayWindow* win = window(w)) {
         win->show();
+        lastActive_ = w;
         // A shown window becomes the active window, as under a window manager.
         if (headlessPlatform()) win->activateWindow();
     }
@@ -309,6 +316,7 @@ void QtWindowSystem::activate(int w) {
     if (DisplayWindow* win = window(w)) {
         if (!headlessPlatform()) win->raise();  // offscreen windows have no stacking order
         win->activateWindow();
+        lastActive_ = w;
         win->setFocus();
     }
 }
@@ -524,18 +532,10 @@ QWidget* QtWindowSystem::makeWidget(ElementRecord& r, QWidget* parent) {
             else w = new QPushButton(parent);
             break;
         case ElementKind::Option: w = new QRadioButton(parent); break;
-        case ElementKind::Text: {
-            auto* t = new QPlainTextEdit(parent);
-            t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            t->setTabChangesFocus(true);
-            t->document()->setDocumentMargin(1);
-            w = t;
-            break;
-        }
+        case ElementKind::Text: w = new TextField(parent); break;
         case ElementKind::Label: {
             auto* l = new QLabel(parent);
-            l->setAttribute(Qt::WA_TranslucentBackground);
+            l->setAutoFillBackground(false);  // transparent over the window's drawing
             l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             l->setWordWrap(true);
             w = l;
@@ -623,7 +623,21 @@ std::string QtWindowSystem::tag(int e) const {
 }
 
 void QtWindowSystem::setTag(int e, std::string_view tag) {
-    if (ElementRecord* r = element(e)) r->tag = std::string(tag);
+    ElementRecord* r = element(e);
+    if (!r) return;
+    r->tag = std::string(tag);
+    if (auto* t = qobject_cast<TextField*>(r->widget.data())) {
+        // The marks after each character 255: Z digits only, M multi-line, N select all.
+        bool digits = false, multi = false, all = false;
+        for (std::size_t i = tag.find('\xFF'); i != std::string_view::npos && i + 1 < tag.size();
+             i = tag.find('\xFF', i + 1)) {
+            const char m = tag[i + 1];
+            digits = digits || m == 'Z';
+            multi = multi || m == 'M';
+            all = all || m == 'N';
+        }
+        t->setMarks(digits, multi, all);
+    }
 }
 
 MmRect QtWindowSystem::elementRect(int e) const {
@@ -756,6 +770,10 @@ bool QtWindowSystem::setProperty(int obj, std::string_view name, const PropertyV
             w->paintGradient(name == "GradientH");
             return true;
         }
+        if (name == "ShapeOutsideKey" || name == "ShapeInsideKey") {
+            return w->shapeFromPicture(name == "ShapeInsideKey",
+                                       static_cast<std::int32_t>(value.number), tppX_, tppY_);
+        }
         if (name == "TilePicture") {
             w->tilePicture();
             return true;
@@ -798,7 +816,13 @@ void QtWindowSystem::setButtonStyle(ElementRecord& r, bool checkBox) {
 
 std::optional<PropertyValue> QtWindowSystem::property(int obj, std::string_view name) const {
     if (DisplayWindow* w = window(obj)) {
-        if (name == "IsActiveWindow") return PropertyValue::num(w->isActiveWindow() ? -1 : 0);
+        if (name == "IsActiveWindow") {
+            // The platform's active window when it has one, else the one the runtime last
+            // showed or activated (activation reaches offscreen windows only later).
+            QWidget* active = QApplication::activeWindow();
+            const bool is = active ? active == w : lastActive_ == w->id();
+            return PropertyValue::num(is ? -1 : 0);
+        }
         return windowProperty(*this, *w, name);
     }
     if (const ElementRecord* r = element(obj)) return elementProperty(*this, *r, name);

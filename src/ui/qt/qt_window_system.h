@@ -18,6 +18,7 @@ namespace orbek {
 
 class DisplayWindow;
 class DrawingLayer;
+class Runtime;
 
 // One element as the window system keeps it.
 struct ElementRecord {
@@ -163,6 +164,7 @@ private:
     double tppX_ = 15, tppY_ = 15;
     int nextId_ = 1;
     int current_ = 0;
+    int lastActive_ = 0;
     std::vector<QPointer<DisplayWindow>> windows_;  // creation order
     std::map<int, ElementRecord> elements_;
     std::vector<int> elementOrder_;                 // control order of all windows
@@ -170,6 +172,10 @@ private:
     QPoint pointer_{-1, -1};
     bool keptPointer_ = false;
 };
+
+// The runtime's window system as the Qt side sees it (made on first use); null when there is
+// none or it is not the Qt one.
+QtWindowSystem* qtWindowSystem(Runtime& rt);
 
 // Properties of windows and elements by their classic names (qt_properties.cpp).
 bool setWindowProperty(QtWindowSystem& ws, DisplayWindow& w, std::string_view name,

@@ -8,6 +8,7 @@
 #include "interp/errors.h"
 #include "interp/line_services.h"
 #include "interp/runtime.h"
+#include "ui/get_picture.h"
 #include "ui/property_names.h"
 #include "ui/units.h"
 #include "ui/window_core.h"
@@ -353,7 +354,7 @@ void element(Runtime& rt, std::string& parameter) {
             break;
         case ElementKind::Image: {
             setNum(*ws, e, "Stretch", 0);
-            ws->setPicture(e, trimView(text).empty() ? std::string() : FindFile(rt, text));
+            if (trimView(text).empty() || !loadPictureInto(rt, e, text, -1)) ws->setPicture(e, "");
             setNum(*ws, e, "Stretch", 1);
             const PixelRect pic = ws->pictureSize(e);
             if (pic.w > 0 && pic.h > 0) {
@@ -382,7 +383,7 @@ void element(Runtime& rt, std::string& parameter) {
         case ElementKind::Picture:
             setNum(*ws, e, "BorderStyle", req.border ? 1 : 0);
             setNum(*ws, e, "BackColor", req.color != 0 ? req.color : windowBack);
-            if (!trimView(text).empty()) ws->setPicture(e, FindFile(rt, text));
+            if (!trimView(text).empty()) loadPictureInto(rt, e, text, kBlack);
             break;
         case ElementKind::Button: {
             setNum(*ws, e, "Style", req.kindK ? 1 : 0);
@@ -392,9 +393,9 @@ void element(Runtime& rt, std::string& parameter) {
             if (req.kindK) setNum(*ws, e, "Value", req.checked ? 1 : 0);
             bool pictureLoaded = false;
             if (req.havePicture && !trimView(req.buttonPicture).empty())
-                pictureLoaded = ws->setPicture(e, FindFile(rt, req.buttonPicture));
-            else
-                ws->setPicture(e, "");
+                pictureLoaded = loadPictureInto(rt, e, req.buttonPicture,
+                                                req.haveColor ? req.color : windowBack);
+            if (!pictureLoaded) ws->setPicture(e, "");
             const bool standard = !pictureLoaded && !req.haveColor && !req.anyKindLetter() &&
                                   text.find('\n') == std::string::npos;
             setNum(*ws, e, "Graphical", standard ? 0 : 1);

@@ -40,9 +40,9 @@ bool loadProgramIcon(Runtime& rt, PictureBuffer& buf, const PictureSpec& spec) {
     int k = 0;
     if (!spec.iconNumber.empty()) k = toInt32HalfEven(Rechne(rt, spec.iconNumber)) - 1;
     if (k < 0) k = 0;
-    if (endsWithIco(path)) return k == 0 && buf.loadFile(path);
     const auto bytes = readWholeFile(path);
     if (!bytes) return false;
+    if (endsWithIco(path)) return k == 0 && buf.loadIconData(*bytes, 32);
     if (bytes->size() >= 2 && (*bytes)[0] == 'M' && (*bytes)[1] == 'Z') {
         const auto ico = extractPeIcon(*bytes, k, 32);
         return ico && buf.loadIconData(*ico, 32);
@@ -150,6 +150,11 @@ bool GetPicture(Runtime& rt, std::string_view specText, std::int64_t background,
         default:
             return false;
     }
+}
+
+bool loadPictureInto(Runtime& rt, int object, std::string_view spec, std::int64_t background) {
+    if (!GetPicture(rt, spec, background)) return false;
+    return rt.graphics.takeBufferPicture && rt.graphics.takeBufferPicture(rt, object);
 }
 
 bool saveBufferAsBmp(Runtime& rt, std::string_view scriptPath) {

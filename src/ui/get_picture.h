@@ -25,6 +25,10 @@ inline constexpr int kPictureErrorNumber = 53;
 // picture afterwards; a failure is reported as the script's picture mode says.
 bool GetPicture(Runtime& rt, std::string_view spec, std::int64_t background, bool keep = false);
 
+// Loads `spec` with GetPicture and gives the picture to a window or element of the window
+// layer. False when the picture could not be loaded or taken.
+bool loadPictureInto(Runtime& rt, int object, std::string_view spec, std::int64_t background);
+
 // Writes the buffer's picture as a 24-bit Windows bitmap file (a script path). False when
 // there is no picture or the file cannot be written.
 bool saveBufferAsBmp(Runtime& rt, std::string_view scriptPath);

@@ -140,6 +140,9 @@ struct GraphicsState {
     // hook gives the printer's physical margins in millimetres (Grafik A).
     std::function<DrawSurface*(Runtime&)> printerPage;
     std::function<bool(Runtime&, double& left, double& top)> printerMargins;
+    // Gives the picture buffer's picture to a window (its background picture) or an element
+    // (button, image or picture box) of the window layer; false when it cannot take it.
+    std::function<bool(Runtime&, int object)> takeBufferPicture;
 };
 
 }  // namespace orbek

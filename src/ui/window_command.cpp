@@ -6,6 +6,7 @@
 #include "interp/command_table.h"
 #include "interp/line_services.h"
 #include "interp/runtime.h"
+#include "ui/get_picture.h"
 #include "ui/property_names.h"
 #include "ui/units.h"
 #include "ui/window_core.h"
@@ -201,8 +202,9 @@ void fenster(Runtime& rt, std::string& parameter) {
                 break;
             }
             case 'P': {
-                const std::string file = FindFile(rt, value);
-                ws->setProperty(w, "Picture", PropertyValue::str(file));
+                // A picture specification, loaded on the window's background colour.
+                const auto back = ws->property(w, "BackColor");
+                loadPictureInto(rt, w, value, back && back->numeric ? static_cast<std::int64_t>(back->number) : -1);
                 break;
             }
             case 'V':

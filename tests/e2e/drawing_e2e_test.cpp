@@ -288,5 +288,170 @@ TEST(DrawingE2E, HiddenWindowHasADrawingOfItsSize) {
     EXPECT_EQ(b->at(px(20), px(20)), kRed);
 }
 
+TEST(DrawingE2E, PicturesOfWindowsElementsAndCropping) {
+    Drawn d;
+    writeScript(d.dir.file("s.ob3"),
+                "^P\n°1.3\n"
+                "Fenster\tT|G'w'W'100'H'60'EB'15'P'%KARTE(1)%'\n"
+                "Element\t%KARTE(2)%|BI'bild'X'50'Y'5'\n"
+                "Element\t|9I'kasten'X'50'Y'35'W'30'H'20'\n"
+                "Grafik\tQ'w.kasten'C'12'F'0'X'0'Y'0'W'10'H'10'R\n"
+                "Variable\tBILDSPEICHERN %ANZEIGE(w)%=a.bmp\n"
+                "Variable\tBILDSPEICHERN %ANZEIGE(w).ELEMENT(bild)%=b.bmp\n"
+                "Variable\tBILDSPEICHERN kasten=c.bmp\n"
+                "Variable\tBILDSPEICHERN %ANZEIGE(w);0;0;10;5%=crop.bmp\n"
+                "Variable\tBILDSPEICHERN %KARTE(1)%=k1.bmp\n"
+                "Variable\tBILDSPEICHERN %KARTE(2)%=k2.bmp\n");
+    d.run = runOrbek(d.dir, "s");
+    const auto a = d.bmp("a.bmp"), b = d.bmp("b.bmp"), c = d.bmp("c.bmp"), crop = d.bmp("crop.bmp"),
+               k1 = d.bmp("k1.bmp"), k2 = d.bmp("k2.bmp");
+    ASSERT_TRUE(a && b && c && crop && k1 && k2) << d.run.log;
+    // The window's background picture is the card, at the top left of its drawing.
+    for (int y = 0; y < k1->height; ++y)
+        for (int x = 0; x < k1->width; ++x) ASSERT_EQ(a->at(x, y), k1->at(x, y)) << x << "," << y;
+    EXPECT_EQ(a->at(k1->width + 3, 3), kWhite);
+    // The image element holds the second card; the picture box its own drawing.
+    EXPECT_TRUE(*b == *k2);
+    EXPECT_EQ(c->width, px(30));
+    EXPECT_EQ(c->at(px(5), px(5)), kRed);
+    EXPECT_EQ(c->at(px(20), px(15)), kWhite);
+    // Cropped to 10 x 5 mm from the top left.
+    EXPECT_EQ(crop->width, px(10));
+    EXPECT_EQ(crop->height, px(5));
+    EXPECT_EQ(crop->at(3, 3), k1->at(3, 3));
+}
+
+void put(std::string& s, std::size_t at, std::uint32_t v, int bytes) {
+    if (s.size() < at + static_cast<std::size_t>(bytes)) s.resize(at + static_cast<std::size_t>(bytes), '\0');
+    for (int i = 0; i < bytes; ++i) s[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A 2 x 2 icon image as stored in icon files and resources: a 32-bit bitmap of double height
+// (rows from the bottom, blue first) and its one-bit mask. Top row red, green; bottom row blue,
+// yellow.
+std::string iconImage() {
+    std::string d;
+    put(d, 0, 40, 4);
+    put(d, 4, 2, 4);
+    put(d, 8, 4, 4);  // double height: colour and mask
+    put(d, 12, 1, 2);
+    put(d, 14, 32, 2);
+    const std::uint32_t rows[2][2] = {{0xFF0000FF, 0xFFFFFF00}, {0xFFFF0000, 0xFF00FF00}};  // bottom row first, as 0xAARRGGBB... stored BGRA
+    std::size_t at = 40;
+    for (const auto& row : rows)
+        for (std::uint32_t px : row) {
+            put(d, at, px, 4);
+            at += 4;
+        }
+    put(d, at, 0, 4);
+    put(d, at + 4, 0, 4);  // mask rows: all drawn
+    return d;
+}
+
+std::string icoFile(const std::string& image) {
+    std::string f;
+    put(f, 0, 0, 2);
+    put(f, 2, 1, 2);
+    put(f, 4, 1, 2);
+    put(f, 6, 2, 1);
+    put(f, 7, 2, 1);
+    put(f, 10, 1, 2);
+    put(f, 12, 32, 2);
+    put(f, 14, static_cast<std::uint32_t>(image.size()), 4);
+    put(f, 18, 22, 4);
+    return f + image;
+}
+
+// A PE file with one icon group holding that image, laid out as a linker does it.
+std::string peWithIcon(const std::string& image) {
+    std::string f(0x400, '\0');
+    f[0] = 'M';
+    f[1] = 'Z';
+    put(f, 0x3C, 0x80, 4);
+    f.replace(0x80, 4, std::string("PE\0\0", 4));
+    put(f, 0x86, 1, 2);
+    put(f, 0x94, 0xE0, 2);
+    const std::size_t opt = 0x98, sec = opt + 0xE0, r = 0x200;
+    put(f, opt, 0x10B, 2);
+    put(f, opt + 92, 16, 4);
+    put(f, opt + 96 + 16, 0x1000, 4);
+    put(f, opt + 96 + 20, 0x200, 4);
+    f.replace(sec, 5, ".rsrc");
+    put(f, sec + 8, 0x200, 4);
+    put(f, sec + 12, 0x1000, 4);
+    put(f, sec + 16, 0x200, 4);
+    put(f, sec + 20, 0x200, 4);
+    put(f, r + 14, 2, 2);
+    put(f, r + 16, 3, 4);
+    put(f, r + 20, 0x80000000u | 0x30, 4);
+    put(f, r + 24, 14, 4);
+    put(f, r + 28, 0x80000000u | 0x60, 4);
+    put(f, r + 0x30 + 14, 1, 2);
+    put(f, r + 0x40, 7, 4);
+    put(f, r + 0x44, 0x80000000u | 0x90, 4);
+    put(f, r + 0x60 + 14, 1, 2);
+    put(f, r + 0x70, 1, 4);
+    put(f, r + 0x74, 0x80000000u | 0xC0, 4);
+    put(f, r + 0x90 + 14, 1, 2);
+    put(f, r + 0xA0, 0x407, 4);
+    put(f, r + 0xA4, 0xD8, 4);
+    put(f, r + 0xC0 + 14, 1, 2);
+    put(f, r + 0xD0, 0x407, 4);
+    put(f, r + 0xD4, 0xF8, 4);
+    put(f, r + 0xD8, 0x1000 + 0x120, 4);
+    put(f, r + 0xDC, static_cast<std::uint32_t>(image.size()), 4);
+    put(f, r + 0xF8, 0x1000 + 0x100, 4);
+    put(f, r + 0xFC, 20, 4);
+    const std::size_t g = r + 0x100;
+    put(f, g + 2, 1, 2);
+    put(f, g + 4, 1, 2);
+    put(f, g + 6, 2, 1);
+    put(f, g + 7, 2, 1);
+    put(f, g + 10, 1, 2);
+    put(f, g + 12, 32, 2);
+    put(f, g + 14, static_cast<std::uint32_t>(image.size()), 4);
+    put(f, g + 18, 7, 2);
+    f.replace(r + 0x120, image.size(), image);
+    return f;
+}
+
+TEST(DrawingE2E, ProgramIconsClipboardAndTheRuntimesIcon) {
+    Drawn d;
+    writeFile(d.dir.file("prog.exe"), peWithIcon(iconImage()));
+    writeFile(d.dir.file("bild.ico"), icoFile(iconImage()));
+    writeScript(d.dir.file("s.ob3"),
+                "^I\n°1.3\nOptionen\tB'2'\n"
+                "Variable\tBILDSPEICHERN %PROGRAMM(prog.exe)%=p.bmp\n"
+                "Variable\tBILDSPEICHERN %PROGRAMM(prog.exe),2%=p2.bmp\n"
+                "Variable\tBILDSPEICHERN %PROGRAMM(bild.ico)%=i.bmp\n"
+                "Variable\tBILDSPEICHERN bild.ico=datei.bmp\n"
+                "Variable\tBILDSPEICHERN %ICON%=icon.bmp\n"
+                "Variable\tBILDSPEICHERN %KARTE(5)%=%CLIP%\n"
+                "Variable\tBILDSPEICHERN %CLIP%=clip.bmp\n"
+                "Variable\tBILDSPEICHERN %KARTE(5)%=k5.bmp\n"
+                "Variable\tBILDSPEICHERN %SPLASH%=splash.bmp\n"
+                "Variable\tBILDSPEICHERN %WEBCAM%=cam.bmp\n");
+    d.run = runOrbek(d.dir, "s");
+    const auto p = d.bmp("p.bmp"), i = d.bmp("i.bmp"), file = d.bmp("datei.bmp"),
+               icon = d.bmp("icon.bmp"), clip = d.bmp("clip.bmp"), k5 = d.bmp("k5.bmp");
+    ASSERT_TRUE(p && i && file && icon && clip && k5)
+        << d.run.log << !!p << !!i << !!file << !!icon << !!clip << !!k5;
+    // Program icons are drawn at 0, 0 on a 32 x 32 buffer.
+    EXPECT_EQ(p->width, 32);
+    EXPECT_EQ(p->at(0, 0), kRed);
+    EXPECT_EQ(p->at(1, 0), kGreen);
+    EXPECT_EQ(p->at(0, 1), kBlue);
+    EXPECT_EQ(p->at(1, 1), kYellow);
+    EXPECT_EQ(p->at(5, 5), kWhite);
+    EXPECT_TRUE(*i == *p);
+    EXPECT_EQ(file->width, 2);
+    EXPECT_EQ(file->at(1, 1), kYellow);
+    EXPECT_EQ(icon->width, 32);
+    EXPECT_TRUE(*clip == *k5);
+    // No second icon, no splash picture, no camera: no file, and with picture mode 2 no message.
+    for (const char* none : {"p2.bmp", "splash.bmp", "cam.bmp"}) EXPECT_EQ(readFile(d.dir.file(none)), "") << none;
+    EXPECT_TRUE(d.run.dialogs.empty()) << d.run.log;
+}
+
 }  // namespace
 }  // namespace orbek::test

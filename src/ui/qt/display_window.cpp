@@ -38,7 +38,13 @@ void DisplayWindow::setBackColor(QColor c) {
 }
 
 bool DisplayWindow::setPicture(const std::string& file) {
-    picture_ = file.empty() ? QImage() : QImage(QString::fromStdString(file));
+    return setPictureImage(file.empty() ? QImage() : QImage(QString::fromStdString(file)));
+}
+
+bool DisplayWindow::setPictureImage(const QImage& picture) {
+    picture_ = picture;
+    // A hidden window has not had its resize event yet; the picture needs the full layer.
+    layer_.resize(size(), back_);
     layer_.clear(back_);
     if (!picture_.isNull()) {
         QPainter p(&layer_.image());

@@ -35,6 +35,8 @@ class DisplayWindow : public QWidget {
     void setRounding(int px);
     // The background picture (a file; "" removes it); false when it cannot be read.
     bool setPicture(const std::string& file);
+    // The same with a picture already loaded.
+    bool setPictureImage(const QImage& picture);
     // Effects after showing: a gradient from the back to the fore colour over the inner area,
     // and the background picture tiled over it, both into the drawing.
     void paintGradient(bool horizontal);

@@ -149,6 +149,13 @@ void connectWindowLookups(Runtime& rt) {
         }
         return surfaces->get(r, *ws, obj);
     };
+    rt.graphics.takeBufferPicture = [](Runtime& r, int obj) {
+        QtWindowSystem* ws = qtWindows(r);
+        auto* buf = dynamic_cast<QtPictureBuffer*>(r.graphics.buffer.get());
+        if (!ws || !buf || buf->image().isNull()) return false;
+        if (DisplayWindow* w = ws->window(obj)) return w->setPictureImage(buf->image());
+        return ws->setPictureImage(obj, buf->image());
+    };
     rt.graphics.windows.elementPicture = elementPicture;
     rt.graphics.windows.windowShot = windowShot;
 }

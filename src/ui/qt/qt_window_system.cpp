@@ -742,6 +742,12 @@ bool QtWindowSystem::setPicture(int e, std::string_view file) {
         reader.setAutoTransform(true);
         img = reader.read();
     }
+    return setPictureImage(e, img);
+}
+
+bool QtWindowSystem::setPictureImage(int e, const QImage& img) {
+    ElementRecord* r = element(e);
+    if (!r) return false;
     r->picture = img;
     if (auto* pb = qobject_cast<PictureBox*>(r->widget.data()))
         pb->setPicture(img);

@@ -127,6 +127,8 @@ class QtWindowSystem : public QObject, public WindowSystem {
     void setContainer(int e, int container) override;
     void moveToWindow(int e, int w) override;
     bool setPicture(int e, std::string_view file) override;
+    // Gives element `e` the picture `img` (a null image removes it).
+    bool setPictureImage(int e, const QImage& img);
     PixelRect pictureSize(int e) const override;
     void caretPosition(int e, int& line, int& column) const override;
 

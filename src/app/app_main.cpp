@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/display_check.h"
+#include "app/media_wiring.h"
 #include "app/startup.h"
 #include "interp/runtime.h"
 #include "script/listing.h"
@@ -118,7 +119,10 @@ int appMain(int argc, char** argv) {
     Runtime rt(*dialogs, *host);
     rt.events.scriptEngine = runScriptLanguageQt;
     rt.events.version = ORBEK_VERSION;
-    if (display) connectDesktop(rt);
+    if (display) {
+        connectDesktop(rt);
+        connectMedia(rt);
+    }
     StartupInput input{args, selfExe()};
     int code = runMain(rt, input);
     // An asynchronous or endless wait returned from the run: serve events until the end.

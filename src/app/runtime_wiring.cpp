@@ -1,6 +1,7 @@
 // The production wiring of a Runtime, shared by the program entry and the wiring test.
 #include "app/runtime_wiring.h"
 
+#include "app/media_wiring.h"
 #include "interp/runtime.h"
 #include "ui/qt/dde_bus.h"
 #include "ui/qt/js_engine.h"
@@ -18,6 +19,7 @@ void wireRuntime(Runtime& rt, bool desktop) {
     if (desktop) {
         connectDesktop(rt);
         connectFonts(rt);
+        connectMedia(rt);
         connectScreens(rt);
     }
     connectGraphics(rt, desktop);

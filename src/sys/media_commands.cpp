@@ -26,8 +26,6 @@ constexpr Cp1252Literal kVideoVolumeKey{"VIDEO.LAUTSTÄRKE"};
 constexpr Cp1252Literal kRunningItem{"LÄUFT"};
 constexpr Cp1252Literal kVolumeItem{"LAUTSTÄRKE"};
 constexpr Cp1252Literal kHeightItem{"HÖHE"};
-// 1 mm in twips; a video's pixels become millimetres through the screen's twips per pixel.
-constexpr double kTwipsPerMm = 56.692913;
 // MULTIMEDIA keeps at most this many characters of an answer (a 200-character buffer).
 constexpr std::size_t kAnswerRoom = 200;
 // The SOUND and VIDEO items ask with a 20-character buffer.
@@ -199,10 +197,11 @@ void playVideo(Runtime& rt, VideoSettings v) {
     double natW = 0, natH = 0;
     {
         std::vector<std::string> parts;
-        std::string rest = trim(where), word;
-        while (!rest.empty()) {
-            PopField(rest, word, " ", false);
-            parts.push_back(word);
+        std::size_t b = 0;
+        while (b < where.size()) {
+            const std::size_t e = std::min(where.find(' ', b), where.size());
+            if (e > b) parts.push_back(where.substr(b, e - b));
+            b = e + 1;
         }
         if (parts.size() >= 4) {
             natW = leadingDecimalNumber(parts[2]) * rt.eval.mmPerPixelX;

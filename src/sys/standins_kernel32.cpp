@@ -43,6 +43,10 @@ std::uint32_t monotonicMs() {
 // The Windows convention of the folder queries: the text and its length when it fits the
 // buffer of `size` characters, else the size needed (with the NUL) and nothing written.
 std::int64_t answerFolder(StandInCall& c, std::size_t buffer, std::int64_t size, std::string s) {
+    if (!c.memory(buffer)) {
+        c.setLastError(998);  // ERROR_NOACCESS: no buffer of this call to write into
+        return 0;
+    }
     if (size < 0 || static_cast<std::size_t>(size) <= s.size()) return static_cast<std::int64_t>(s.size()) + 1;
     c.writeText(buffer, s);
     return static_cast<std::int64_t>(s.size());

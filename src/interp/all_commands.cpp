@@ -14,6 +14,7 @@ void registerAllCommands(CommandTable& table) {
     registerFileOperationCommands(table);
     registerRegistryCommands(table);
     registerEventCommands(table);
+    registerInputCommands(table);
 }
 
 }  // namespace orbek

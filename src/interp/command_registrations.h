@@ -13,5 +13,6 @@ void registerFileCommands(CommandTable& table);    // reading, writing and searc
 void registerFileOperationCommands(CommandTable& table);  // copying, deleting, folders, links
 void registerRegistryCommands(CommandTable& table);  // registry and INI files
 void registerEventCommands(CommandTable& table);     // waits and external functions
+void registerInputCommands(CommandTable& table);     // the mouse-pointer command
 
 }  // namespace orbek

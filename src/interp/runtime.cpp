@@ -4,6 +4,7 @@
 #include "interp/interrupt.h"
 #include "interp/resources.h"
 #include "script/script_crypto.h"
+#include "ui/input_state.h"
 #include "vars/builtin_names.h"
 #include "vars/line_scramble.h"
 
@@ -17,6 +18,7 @@ Runtime::Runtime(Dialogs& d, Host& h) : dialogs(d), host(h) {
     runStartSteps.push_back(resetTextTools);
     installEventHandling(*this);
     installBuiltinNames(*this);
+    installInput(*this);
 }
 
 }  // namespace orbek

@@ -18,6 +18,7 @@
 #include "sys/file_ops_state.h"
 #include "sys/read_cursor.h"
 #include "ui/dialogs.h"
+#include "ui/input_state.h"
 #include "vars/builtin_state.h"
 #include "vars/eval_state.h"
 #include "vars/text_tools_state.h"
@@ -104,6 +105,7 @@ public:
     ReadCursor readCursor;  // the file reader of DateiLesen
     FileOpsState fileOps;   // folder-count results and hooks of the file commands
     EventState events;      // waits, deferred requests, external functions, script engine
+    InputState input;       // keys, mouse and pointer of the runtime's own windows
 
     // Clears the error state of the previous command before each line.
     void clearCommandError() { pendingError = 0; }

@@ -5,6 +5,7 @@
 #include "sys/file_info.h"
 #include "interp/script_functions.h"
 #include "vars/builtin_names.h"
+#include "ui/input_commands.h"
 
 namespace orbek {
 
@@ -14,6 +15,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerFileSpecialNames(r);
     registerTextSpecialNames(r);
     registerFunctionSpecialNames(r);
+    registerInputSpecialNames(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "interp/host.h"
+#include "qt_test_app.h"
 #include "support/test_support.h"
 #include "ui/qt/input_delivery.h"
 #include "ui/qt/key_map.h"
@@ -19,21 +20,7 @@
 namespace orbek {
 namespace {
 
-std::unique_ptr<QApplication> theApp;
-
-struct DeleteApp : ::testing::Environment {
-    void TearDown() override { theApp.reset(); }
-};
-const ::testing::Environment* const deleteApp =
-    ::testing::AddGlobalTestEnvironment(new DeleteApp);
-
-void ensureApp() {
-    static int argc = 1;
-    static char name[] = "test_qt";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!QCoreApplication::instance()) theApp = std::make_unique<QApplication>(argc, argv);
-}
+void ensureApp() { test::testApp(); }
 
 // A window with a button over a text field, at a known place on the screen.
 struct TestWindow {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "qt_test_app.h"
 #include "support/test_support.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_dialogs.h"
@@ -20,25 +21,7 @@
 namespace orbek {
 namespace {
 
-// The application lives until the test program's end but is deleted before the static
-// destructors run: Qt's per-thread font caches are freed with it, and are lost (and reported as
-// leaks) when it is destroyed after Qt's own statics.
-std::unique_ptr<QApplication> theApp;
-
-struct DeleteApp : ::testing::Environment {
-    void TearDown() override { theApp.reset(); }
-};
-const ::testing::Environment* const deleteApp =
-    ::testing::AddGlobalTestEnvironment(new DeleteApp);
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_qt";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!theApp) theApp = std::make_unique<QApplication>(argc, argv);
-    return *theApp;
-}
+QApplication& app() { return test::testApp(); }
 
 // Clicks the button labelled `label` in the first visible message box.
 void clickLater(const QString& label, QString* seenText = nullptr, QString* seenTitle = nullptr) {

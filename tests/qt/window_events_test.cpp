@@ -16,6 +16,7 @@
 #include "base/cp1252.h"
 #include "interp/run_script.h"
 #include "script/script_reader.h"
+#include "qt_test_app.h"
 #include "support/test_support.h"
 #include "ui/qt/input_delivery.h"
 #include "ui/qt/qt_host.h"
@@ -27,21 +28,7 @@
 namespace orbek {
 namespace {
 
-std::unique_ptr<QApplication> theApp;
-
-struct DeleteApp : ::testing::Environment {
-    void TearDown() override { theApp.reset(); }
-};
-const ::testing::Environment* const deleteApp =
-    ::testing::AddGlobalTestEnvironment(new DeleteApp);
-
-void ensureApp() {
-    static int argc = 1;
-    static char name[] = "test_qt";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!QCoreApplication::instance()) theApp = std::make_unique<QApplication>(argc, argv);
-}
+void ensureApp() { test::testApp(); }
 
 // Windows carry their name in the property "win", elements their id in "id" and their role in
 // "role"; "marks" holds the text-field marks Z, M, N.

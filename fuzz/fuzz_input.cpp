@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     auto& lines = rt.program.lines;
     lines.push_back(line(orbek::cmd::Mauszeiger, std::string(input)));
-    lines.push_back(line(orbek::cmd::Mauszeiger, "AS X'" + value + "' Y'" + value + "' T'" +
-                                                     value + "'"));
+    lines.push_back(
+        line(orbek::cmd::Mauszeiger, "AS X'" + value + "' Y'" + value + "' T'" + value + "'"));
     for (const char* target : {"SendeTasten", "SendeTastenCode", "Bildschirm.MausX",
                                "Bildschirm.MausYP", "Bildschirm.MausKnopf"})
         lines.push_back(line(orbek::cmd::Variable, std::string(target) + "=" + value));

@@ -3,7 +3,7 @@
 # Only missing packages are installed, so a second run costs nothing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-declarative-dev libgl-dev libgtest-dev
-          libgmock-dev libbenchmark-dev ccache fonts-liberation)
+          libgmock-dev libbenchmark-dev ccache fonts-liberation libx11-dev libxcb1-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/display_check.h"
+#include "app/gui_host.h"
 #include "app/startup.h"
 #include "interp/runtime.h"
 #include "script/listing.h"
@@ -21,6 +22,9 @@
 #include "ui/qt/qt_dialogs.h"
 #include "ui/qt/js_engine.h"
 #include "ui/qt/qt_host.h"
+#include "ui/qt/qt_input.h"
+#include "ui/qt/qt_window_system.h"
+#include "ui/qt/window_event_adapter.h"
 #include "ui/scripted_dialogs.h"
 #include "ui/terminal_dialogs.h"
 
@@ -92,19 +96,21 @@ int appMain(int argc, char** argv) {
                                       runtimeDir ? runtimeDir : "");
 
     // Without a display a core application is enough for timers and the event loop; it starts
-    // in a few milliseconds, without a platform plugin.
+    // in a few milliseconds, without a platform plugin. Scripts that open windows get a widget
+    // application, on the offscreen platform when there is no display; that choice is made when
+    // the program is loaded, before any Qt object exists.
+    static int qtArgc = 0;
+    qtArgc = argc;
     std::unique_ptr<QCoreApplication> app;
     std::unique_ptr<Dialogs> driver;
     if (display) {
-        app = std::make_unique<QApplication>(argc, argv);
+        makeApplication(app, qtArgc, argv, true, false);
         driver = std::make_unique<QtDialogs>();
     } else if (headless) {
-        app = std::make_unique<QCoreApplication>(argc, argv);
         const char* answers = std::getenv("ORBEK_ANSWERS");
         driver = answers ? std::make_unique<ScriptedDialogs>(answers)
                          : std::make_unique<ScriptedDialogs>();
     } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
         driver = std::make_unique<TerminalDialogs>(stdin, stderr, ::isatty(0) != 0);
     }
     std::unique_ptr<Host> host = std::make_unique<QtHost>();
@@ -115,7 +121,25 @@ int appMain(int argc, char** argv) {
         dialogs = log.get();
     }
 
+    std::unique_ptr<QtWindowSystem> windows;
     Runtime rt(*dialogs, *host);
+    rt.runStartSteps.push_back([&](Runtime& r) {
+        makeApplication(app, qtArgc, argv, programNeedsWidgets(r.program), !display);
+    });
+    // The events of windows and elements and the script's own input; made with the windows,
+    // gone before them.
+    std::unique_ptr<QtWindowEventModel> eventModel;
+    std::unique_ptr<QtInput> qtInput;
+    rt.makeWindowSystem = [&](Runtime& r) -> WindowSystem* {
+        makeApplication(app, qtArgc, argv, true, !display);
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+        if (!windows) {
+            windows = std::make_unique<QtWindowSystem>();
+            eventModel = std::make_unique<QtWindowEventModel>(*windows);
+            qtInput = std::make_unique<QtInput>(r, *eventModel);
+        }
+        return windows.get();
+    };
     rt.events.scriptEngine = runScriptLanguageQt;
     rt.events.version = ORBEK_VERSION;
     if (display) connectDesktop(rt);
@@ -123,6 +147,7 @@ int appMain(int argc, char** argv) {
     int code = runMain(rt, input);
     // An asynchronous or endless wait returned from the run: serve events until the end.
     if (!rt.programEnded && rt.Waiting) {
+        makeApplication(app, qtArgc, argv, false, !display);
         host->runLoop([&rt] { return rt.programEnded; });
         code = rt.ExitCode;
     }

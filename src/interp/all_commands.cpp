@@ -2,6 +2,7 @@
 // because self-registering objects in static libraries are dropped by the linker.
 #include "interp/command_table.h"
 #include "interp/command_registrations.h"
+#include "ui/window_core.h"
 
 namespace orbek {
 
@@ -15,6 +16,7 @@ void registerAllCommands(CommandTable& table) {
     registerRegistryCommands(table);
     registerEventCommands(table);
     registerInputCommands(table);
+    registerWindowCommands(table);
 }
 
 }  // namespace orbek

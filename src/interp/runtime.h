@@ -19,6 +19,8 @@
 #include "sys/read_cursor.h"
 #include "ui/dialogs.h"
 #include "ui/input_state.h"
+#include "ui/ui_state.h"
+#include "ui/window_system.h"
 #include "vars/builtin_state.h"
 #include "vars/eval_state.h"
 #include "vars/text_tools_state.h"
@@ -106,6 +108,13 @@ public:
     FileOpsState fileOps;   // folder-count results and hooks of the file commands
     EventState events;      // waits, deferred requests, external functions, script engine
     InputState input;       // keys, mouse and pointer of the runtime's own windows
+
+    // Display windows and elements; null where no window system exists (unit tests, runs
+    // without Qt widgets), and then every window command does nothing.
+    WindowSystem* windows = nullptr;
+    // Asks the host for the window system the first time a window is needed; may stay null.
+    std::function<WindowSystem*(Runtime&)> makeWindowSystem;
+    UiState ui;  // last key and mouse values of window events, run settings of the window layer
 
     // Clears the error state of the previous command before each line.
     void clearCommandError() { pendingError = 0; }

@@ -17,8 +17,7 @@ std::vector<std::string> windowEventNames(std::string_view window, std::string_v
 // then of "Element(<id>)<suffix>", then (when `generic`) of "Element<suffix>". For a list or
 // combo box (`list`) the same three forms with "Liste" come first.
 std::vector<std::string> elementEventNames(std::string_view window, std::string_view id,
-                                           std::string_view suffix, bool list,
-                                           bool generic = true);
+                                           std::string_view suffix, bool list, bool generic = true);
 
 // Window key events: "Taste_Unten_<code>" then "Taste_Unten" (and the same for "Taste_Oben"
 // and "Taste"), each in its window forms.
@@ -47,7 +46,7 @@ inline constexpr std::string_view WinKlick = "Klick";
 inline constexpr std::string_view WinDoppelKlick = "DoppelKlick";
 inline constexpr std::string_view WinAktiviert = "Aktiviert";
 inline constexpr std::string_view WinDeaktiviert = "Deaktiviert";
-extern const std::string_view WinGroesse;       // "Größe"
+extern const std::string_view WinGroesse;  // "Größe"
 inline constexpr std::string_view WinBewegt = "Bewegt";
 extern const std::string_view WinMenueBeruehrt;  // "MenüBerührt"
 inline constexpr std::string_view WinHotkey = "Hotkey";

@@ -16,7 +16,8 @@ bool dropAccepted(const std::vector<std::string>& files, std::string_view mask) 
     while (from <= patterns.size()) {
         std::size_t end = patterns.find(';', from);
         if (end == std::string::npos) end = patterns.size();
-        const std::string_view pattern = trimView(std::string_view(patterns).substr(from, end - from));
+        const std::string_view pattern =
+            trimView(std::string_view(patterns).substr(from, end - from));
         if (!pattern.empty() && likeMatch(path, pattern)) return true;
         from = end + 1;
     }
@@ -31,7 +32,8 @@ void setDropVariables(Runtime& rt, const std::vector<std::string>& files, bool d
         SetVar(rt, base + "2", "");
         return;
     }
-    for (std::size_t i = 1; i < files.size(); ++i) SetVar(rt, base + std::to_string(i + 1), files[i]);
+    for (std::size_t i = 1; i < files.size(); ++i)
+        SetVar(rt, base + std::to_string(i + 1), files[i]);
 }
 
 }  // namespace orbek

@@ -15,6 +15,8 @@
 #include "platform/win_path.h"
 #include "ui/pointer_options.h"
 #include "ui/send_keys.h"
+#include "ui/window_core.h"
+#include "ui/window_system.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
 
@@ -22,8 +24,6 @@ namespace orbek {
 
 namespace {
 
-constexpr Cp1252Literal kTargetWindowHead{"Zielfenster '"};
-constexpr Cp1252Literal kTargetWindowTail{"' nicht gefunden!"};
 constexpr std::string_view kPointerTitle = "Mauszeiger";
 
 int wholeNumber(double v) { return std::isfinite(v) ? toInt32HalfEven(v) : 0; }
@@ -33,6 +33,14 @@ void screenSize(Runtime& rt, int& w, int& h) {
     w = 1024;
     h = 768;
     if (rt.input.hooks.screenSize) rt.input.hooks.screenSize(w, h);
+}
+
+// The pointer now: the window system's (the real pointer where the platform has one), else the
+// one the runtime keeps.
+void currentPointer(Runtime& rt, int& x, int& y) {
+    x = rt.input.pointerX;
+    y = rt.input.pointerY;
+    if (rt.windows) rt.windows->pointerPos(x, y);
 }
 
 void placePointer(Runtime& rt, int x, int y) {
@@ -67,9 +75,10 @@ void mauszeiger(Runtime& rt, std::string& parameter) {
     bool haveWindow = false;
     if (o.window) {
         window = *o.window;
+        // The named window becomes the current one, as every window lookup by name does.
+        if (windowSystem(rt)) ActivateWindow(rt, window, false);
         if (!h.windowRect || !h.windowRect(window, wx, wy, ww, wh)) {
-            RaiseError(rt, kTargetWindowHead.str() + window + kTargetWindowTail.str(),
-                       kPointerTitle, false);
+            RaiseError(rt, targetWindowMissing(window), kPointerTitle, false);
             return;
         }
         haveWindow = true;
@@ -87,7 +96,8 @@ void mauszeiger(Runtime& rt, std::string& parameter) {
     if (h.setSelectionMode) h.setSelectionMode(o.selection);
     if (!o.move) return;
 
-    int x = in.pointerX, y = in.pointerY;
+    int x = 0, y = 0;
+    currentPointer(rt, x, y);
     int extentW = ww, extentH = wh;
     if (!haveWindow) {
         screenSize(rt, extentW, extentH);
@@ -119,16 +129,18 @@ bool setSendKeyCode(Runtime& rt, const Target& t) {
 bool setMouseX(Runtime& rt, const Target& t) {
     int w = 0, h = 0;
     screenSize(rt, w, h);
-    placePointer(rt, pointerCoordinate(Rechne(rt, t.value), rt.eval.mmPerPixelX, w, 0),
-                 rt.input.pointerY);
+    int x = 0, y = 0;
+    currentPointer(rt, x, y);
+    placePointer(rt, pointerCoordinate(Rechne(rt, t.value), rt.eval.mmPerPixelX, w, 0), y);
     return true;
 }
 
 bool setMouseY(Runtime& rt, const Target& t) {
     int w = 0, h = 0;
     screenSize(rt, w, h);
-    placePointer(rt, rt.input.pointerX,
-                 pointerCoordinate(Rechne(rt, t.value), rt.eval.mmPerPixelY, h, 0));
+    int x = 0, y = 0;
+    currentPointer(rt, x, y);
+    placePointer(rt, x, pointerCoordinate(Rechne(rt, t.value), rt.eval.mmPerPixelY, h, 0));
     return true;
 }
 
@@ -141,12 +153,16 @@ int pixelValue(Runtime& rt, std::string_view value) {
 }
 
 bool setMouseXP(Runtime& rt, const Target& t) {
-    placePointer(rt, pixelValue(rt, t.value), rt.input.pointerY);
+    int x = 0, y = 0;
+    currentPointer(rt, x, y);
+    placePointer(rt, pixelValue(rt, t.value), y);
     return true;
 }
 
 bool setMouseYP(Runtime& rt, const Target& t) {
-    placePointer(rt, rt.input.pointerX, pixelValue(rt, t.value));
+    int x = 0, y = 0;
+    currentPointer(rt, x, y);
+    placePointer(rt, x, pixelValue(rt, t.value));
     return true;
 }
 

@@ -48,11 +48,10 @@ void installInput(Runtime& rt) {
     keys.isDown = [r](int key) { return r->input.keyboard.isDown(key); };
     keys.shiftState = [r] { return r->input.keyboard.shiftState(); };
     rt.runStartSteps.push_back([](Runtime& run) {
-        InputState& in = run.input;
-        in.lastKeyCode = 0;
-        in.lastKeyChar = 0;
-        in.lastShift = 0;
-        in.lastMouseButton = 0;
+        run.ui.lastKey.clear();
+        run.ui.lastKeyCode = 0;
+        run.ui.lastShift = 0;
+        run.ui.lastMouseButton = 0;
     });
 }
 

@@ -17,7 +17,7 @@ class Runtime;
 // Which keys are down and which were pressed since a wait last asked, fed by the key events of
 // the runtime's windows.
 class KeyboardState {
-public:
+  public:
     void keyDown(int key);
     void keyUp(int key);
     // True when `key` went down since the last question about it; asking forgets the press.
@@ -27,7 +27,7 @@ public:
     int shiftState() const;
     void clear();
 
-private:
+  private:
     std::array<bool, 256> down_{};
     std::array<bool, 256> pressed_{};
 };
@@ -56,15 +56,13 @@ struct InputHooks {
     // Switches the rubber-band selection mode of the current window.
     std::function<void(bool on)> setSelectionMode;
     std::function<void()> beep;
+    // Registers the hotkey of a window (virtual key code, modifier flags 1 Alt, 2 Ctrl, 4 Shift,
+    // 8 Windows key); key 0 removes it. False when it cannot be registered.
+    std::function<bool(int window, int key, int modifiers)> setHotkey;
 };
 
 struct InputState {
     KeyboardState keyboard;
-    // Last key down (its code and the character with that code), shift state and mouse button.
-    int lastKeyCode = 0;
-    unsigned char lastKeyChar = 0;
-    int lastShift = 0;
-    int lastMouseButton = 0;
     // The pointer as the runtime keeps it (screen pixels).
     int pointerX = 0;
     int pointerY = 0;
@@ -74,7 +72,7 @@ struct InputState {
 };
 
 // Connects the key waits to the keyboard state and adds the run-start reset of the last key and
-// button.
+// button of the window events.
 void installInput(Runtime& rt);
 
 }  // namespace orbek

@@ -54,12 +54,23 @@ PointerOptions parsePointerOptions(std::string_view options,
     bool moveSeen = false;
     while (GetNextOption(rest, letter, value, pos)) {
         switch (letter) {
-            case 'Z': o.cursorFile = value; break;
-            case 'R': o.window = value; break;
-            case 'Q': o.currentWindow = true; break;
-            case 'W': o.selection = true; break;
-            case 'S': moveSeen = true; break;
-            default: break;
+            case 'Z':
+                o.cursorFile = value;
+                break;
+            case 'R':
+                o.window = value;
+                break;
+            case 'Q':
+                o.currentWindow = true;
+                break;
+            case 'W':
+                o.selection = true;
+                break;
+            case 'S':
+                moveSeen = true;
+                break;
+            default:
+                break;
         }
     }
     if (!moveSeen) return o;
@@ -68,12 +79,23 @@ PointerOptions parsePointerOptions(std::string_view options,
     for (int count = 0; count < kMaxMoveOptions && GetNextOption(rest, letter, value, pos);
          ++count) {
         switch (letter) {
-            case 'X': o.x = evaluate(value); break;
-            case 'Y': o.y = evaluate(value); break;
-            case 'T': o.clickKind = toInt(evaluate(value)); break;
-            case 'U': o.shift = true; break;
-            case 'V': o.ctrl = true; break;
-            default: break;
+            case 'X':
+                o.x = evaluate(value);
+                break;
+            case 'Y':
+                o.y = evaluate(value);
+                break;
+            case 'T':
+                o.clickKind = toInt(evaluate(value));
+                break;
+            case 'U':
+                o.shift = true;
+                break;
+            case 'V':
+                o.ctrl = true;
+                break;
+            default:
+                break;
         }
     }
     return o;

@@ -11,10 +11,9 @@ namespace orbek {
 
 // Pointer shapes by number, as the first option letter chooses them.
 namespace pointershape {
-inline constexpr int Default = 0, Arrow = 1, Cross = 2, IBeam = 3, Icon = 4, Size = 5,
-                     SizeNeSw = 6, SizeNS = 7, SizeNwSe = 8, SizeWE = 9, UpArrow = 10,
-                     Hourglass = 11, NoDrop = 12, ArrowHourglass = 13, ArrowQuestion = 14,
-                     SizeAll = 15;
+inline constexpr int Default = 0, Arrow = 1, Cross = 2, IBeam = 3, Icon = 4, Size = 5, SizeNeSw = 6,
+                     SizeNS = 7, SizeNwSe = 8, SizeWE = 9, UpArrow = 10, Hourglass = 11,
+                     NoDrop = 12, ArrowHourglass = 13, ArrowQuestion = 14, SizeAll = 15;
 }
 
 // A click of the pointer: the button kind and whether it presses and releases.
@@ -40,7 +39,7 @@ struct PointerOptions {
     // The position values of the move, evaluated; the pointer keeps the coordinate that is not
     // given.
     std::optional<double> x, y;
-    int clickKind = 0;  // T
+    int clickKind = 0;   // T
     bool shift = false;  // U
     bool ctrl = false;   // V
 };

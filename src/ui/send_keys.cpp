@@ -11,20 +11,29 @@ namespace {
 // The text a named key types, as a keyboard gives it.
 unsigned char textOfNamedKey(int key) {
     switch (key) {
-        case vk::Return: return '\r';
-        case vk::Tab: return '\t';
-        case vk::Back: return '\b';
-        case vk::Escape: return 0x1B;
-        case vk::Add: return '+';
-        case vk::Subtract: return '-';
-        case vk::Multiply: return '*';
-        case vk::Divide: return '/';
-        default: return 0;
+        case vk::Return:
+            return '\r';
+        case vk::Tab:
+            return '\t';
+        case vk::Back:
+            return '\b';
+        case vk::Escape:
+            return 0x1B;
+        case vk::Add:
+            return '+';
+        case vk::Subtract:
+            return '-';
+        case vk::Multiply:
+            return '*';
+        case vk::Divide:
+            return '/';
+        default:
+            return 0;
     }
 }
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) : s_(text) {}
 
     std::optional<std::vector<KeyStroke>> run() {
@@ -32,7 +41,7 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     // Reads keys until the end of the text or, inside a group, its ")".
     bool sequence(int held, bool inGroup) {
         while (pos_ < s_.size()) {
@@ -51,10 +60,14 @@ private:
         int shift = held;
         while (pos_ < s_.size()) {
             const char c = s_[pos_];
-            if (c == '+') shift |= shiftstate::Shift;
-            else if (c == '^') shift |= shiftstate::Ctrl;
-            else if (c == '%') shift |= shiftstate::Alt;
-            else break;
+            if (c == '+')
+                shift |= shiftstate::Shift;
+            else if (c == '^')
+                shift |= shiftstate::Ctrl;
+            else if (c == '%')
+                shift |= shiftstate::Alt;
+            else
+                break;
             ++pos_;
         }
         if (pos_ >= s_.size()) return false;  // shift signs with nothing to shift

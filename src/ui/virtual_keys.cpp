@@ -19,17 +19,20 @@ struct NamedKey {
 
 // The names a send-keys string may write in braces, with their spelling variants.
 constexpr std::array kNamedKeys{
-    NamedKey{"BACKSPACE", vk::Back}, NamedKey{"BS", vk::Back},      NamedKey{"BKSP", vk::Back},
-    NamedKey{"BREAK", vk::Cancel},   NamedKey{"CAPSLOCK", vk::Capital},
-    NamedKey{"DELETE", vk::Delete},  NamedKey{"DEL", vk::Delete},   NamedKey{"DOWN", vk::Down},
-    NamedKey{"END", vk::End},        NamedKey{"ENTER", vk::Return}, NamedKey{"ESC", vk::Escape},
-    NamedKey{"HELP", vk::Help},      NamedKey{"HOME", vk::Home},    NamedKey{"INSERT", vk::Insert},
-    NamedKey{"INS", vk::Insert},     NamedKey{"LEFT", vk::Left},    NamedKey{"NUMLOCK", vk::NumLock},
-    NamedKey{"PGDN", vk::Next},      NamedKey{"PGUP", vk::Prior},   NamedKey{"PRTSC", vk::Snapshot},
-    NamedKey{"RIGHT", vk::Right},    NamedKey{"SCROLLLOCK", vk::Scroll},
-    NamedKey{"TAB", vk::Tab},        NamedKey{"UP", vk::Up},        NamedKey{"ADD", vk::Add},
-    NamedKey{"SUBTRACT", vk::Subtract}, NamedKey{"MULTIPLY", vk::Multiply},
-    NamedKey{"DIVIDE", vk::Divide},
+    NamedKey{"BACKSPACE", vk::Back},    NamedKey{"BS", vk::Back},
+    NamedKey{"BKSP", vk::Back},         NamedKey{"BREAK", vk::Cancel},
+    NamedKey{"CAPSLOCK", vk::Capital},  NamedKey{"DELETE", vk::Delete},
+    NamedKey{"DEL", vk::Delete},        NamedKey{"DOWN", vk::Down},
+    NamedKey{"END", vk::End},           NamedKey{"ENTER", vk::Return},
+    NamedKey{"ESC", vk::Escape},        NamedKey{"HELP", vk::Help},
+    NamedKey{"HOME", vk::Home},         NamedKey{"INSERT", vk::Insert},
+    NamedKey{"INS", vk::Insert},        NamedKey{"LEFT", vk::Left},
+    NamedKey{"NUMLOCK", vk::NumLock},   NamedKey{"PGDN", vk::Next},
+    NamedKey{"PGUP", vk::Prior},        NamedKey{"PRTSC", vk::Snapshot},
+    NamedKey{"RIGHT", vk::Right},       NamedKey{"SCROLLLOCK", vk::Scroll},
+    NamedKey{"TAB", vk::Tab},           NamedKey{"UP", vk::Up},
+    NamedKey{"ADD", vk::Add},           NamedKey{"SUBTRACT", vk::Subtract},
+    NamedKey{"MULTIPLY", vk::Multiply}, NamedKey{"DIVIDE", vk::Divide},
 };
 
 struct CharKey {
@@ -46,23 +49,19 @@ const std::vector<CharKey>& punctuation() {
     static const std::vector<CharKey> table = [] {
         const auto u = [](std::size_t i) { return static_cast<unsigned char>(kUmlauts.view()[i]); };
         return std::vector<CharKey>{
-            {' ', vk::Space, 0},        {'!', '1', 1},
-            {'"', '2', 1},              {u(7), '3', 1},  // §
-            {'$', '4', 1},              {'%', '5', 1},
-            {'&', '6', 1},              {'/', '7', 1},
-            {'(', '8', 1},              {')', '9', 1},
-            {'=', '0', 1},              {'?', vk::OemSz, 1},
-            {u(6), vk::OemSz, 0},       // ß
-            {'+', vk::OemPlus, 0},      {'*', vk::OemPlus, 1},
-            {'#', vk::OemHash, 0},      {'\'', vk::OemHash, 1},
-            {',', vk::OemComma, 0},     {';', vk::OemComma, 1},
-            {'.', vk::OemPeriod, 0},    {':', vk::OemPeriod, 1},
-            {'-', vk::OemMinus, 0},     {'_', vk::OemMinus, 1},
-            {'<', vk::OemLess, 0},      {'>', vk::OemLess, 1},
-            {u(0), vk::OemAe, 0},       {u(3), vk::OemAe, 1},  // ä Ä
-            {u(1), vk::OemOe, 0},       {u(4), vk::OemOe, 1},  // ö Ö
-            {u(2), vk::OemUe, 0},       {u(5), vk::OemUe, 1},  // ü Ü
-            {'^', vk::OemCaret, 0},     {u(8), vk::OemCaret, 1},  // °
+            {' ', vk::Space, 0},     {'!', '1', 1},           {'"', '2', 1},
+            {u(7), '3', 1},  // §
+            {'$', '4', 1},           {'%', '5', 1},           {'&', '6', 1},
+            {'/', '7', 1},           {'(', '8', 1},           {')', '9', 1},
+            {'=', '0', 1},           {'?', vk::OemSz, 1},     {u(6), vk::OemSz, 0},  // ß
+            {'+', vk::OemPlus, 0},   {'*', vk::OemPlus, 1},   {'#', vk::OemHash, 0},
+            {'\'', vk::OemHash, 1},  {',', vk::OemComma, 0},  {';', vk::OemComma, 1},
+            {'.', vk::OemPeriod, 0}, {':', vk::OemPeriod, 1}, {'-', vk::OemMinus, 0},
+            {'_', vk::OemMinus, 1},  {'<', vk::OemLess, 0},   {'>', vk::OemLess, 1},
+            {u(0), vk::OemAe, 0},    {u(3), vk::OemAe, 1},     // ä Ä
+            {u(1), vk::OemOe, 0},    {u(4), vk::OemOe, 1},     // ö Ö
+            {u(2), vk::OemUe, 0},    {u(5), vk::OemUe, 1},     // ü Ü
+            {'^', vk::OemCaret, 0},  {u(8), vk::OemCaret, 1},  // °
         };
     }();
     return table;

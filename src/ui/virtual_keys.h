@@ -11,13 +11,13 @@ namespace vk {
 inline constexpr int Cancel = 3, Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17,
                      Menu = 18, Pause = 19, Capital = 20, Escape = 27, Space = 32, Prior = 33,
                      Next = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
-                     Snapshot = 44, Insert = 45, Delete = 46, Help = 47, Multiply = 106,
-                     Add = 107, Subtract = 109, Decimal = 110, Divide = 111, F1 = 112, F16 = 127,
+                     Snapshot = 44, Insert = 45, Delete = 46, Help = 47, Multiply = 106, Add = 107,
+                     Subtract = 109, Decimal = 110, Divide = 111, F1 = 112, F16 = 127,
                      NumLock = 144, Scroll = 145;
 // Keys of the German layout that carry punctuation and umlauts.
-inline constexpr int OemUe = 186, OemPlus = 187, OemComma = 188, OemMinus = 189,
-                     OemPeriod = 190, OemHash = 191, OemOe = 192, OemSz = 219, OemCaret = 220,
-                     OemAcute = 221, OemAe = 222, OemLess = 226;
+inline constexpr int OemUe = 186, OemPlus = 187, OemComma = 188, OemMinus = 189, OemPeriod = 190,
+                     OemHash = 191, OemOe = 192, OemSz = 219, OemCaret = 220, OemAcute = 221,
+                     OemAe = 222, OemLess = 226;
 }  // namespace vk
 
 // The shift state as a sum, as scripts read and test it.

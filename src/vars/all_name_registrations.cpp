@@ -6,6 +6,7 @@
 #include "interp/script_functions.h"
 #include "vars/builtin_names.h"
 #include "ui/input_commands.h"
+#include "ui/window_core.h"
 
 namespace orbek {
 
@@ -16,6 +17,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerTextSpecialNames(r);
     registerFunctionSpecialNames(r);
     registerInputSpecialNames(r);
+    registerWindowSpecialNames(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

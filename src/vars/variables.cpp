@@ -28,7 +28,8 @@ bool mayBeSpecial(const SpecialRegistry& reg, std::string_view name) {
     for (std::size_t i = 0; i < name.size(); ++i) buf[i] = upperChar(name[i]);
     const std::string_view up(buf, name.size());
     if (up.substr(0, 3) == "OB.") return true;
-    return reg.targets.count(up) != 0 || reg.windowTarget != nullptr;
+    // Window targets all hold a dot; the two without one are entries of the target table.
+    return reg.targets.count(up) != 0;
 }
 
 }  // namespace

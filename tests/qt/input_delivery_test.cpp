@@ -1,5 +1,7 @@
 // Script-made input on the offscreen platform: clicks reach the widget under the runtime's
 // pointer, keys the focused widget of the active window, and a click activates its window.
+#include "ui/qt/input_delivery.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include "interp/host.h"
 #include "qt_test_app.h"
 #include "support/test_support.h"
-#include "ui/qt/input_delivery.h"
 #include "ui/qt/key_map.h"
 #include "ui/send_keys.h"
 #include "ui/virtual_keys.h"
@@ -111,9 +112,10 @@ TEST(InputDelivery, DoubleClickSelectsAWord) {
 }
 
 TEST(KeyMap, VirtualKeysRoundTrip) {
-    const int keys[] = {'A', 'Z', '0', '9', vk::Return, vk::Tab, vk::Back, vk::Escape, vk::Left,
-                        vk::F1, vk::F16, vk::Shift, vk::Control, vk::Menu, 96, 105, vk::Add,
-                        vk::Divide, vk::OemComma, vk::OemAe, vk::OemSz, vk::Delete};
+    const int keys[] = {'A',          'Z',        '0',       '9',       vk::Return, vk::Tab,
+                        vk::Back,     vk::Escape, vk::Left,  vk::F1,    vk::F16,    vk::Shift,
+                        vk::Control,  vk::Menu,   96,        105,       vk::Add,    vk::Divide,
+                        vk::OemComma, vk::OemAe,  vk::OemSz, vk::Delete};
     for (int key : keys) {
         bool keypad = false;
         const int qt = qtKeyOf(key, keypad);

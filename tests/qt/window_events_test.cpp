@@ -1,27 +1,28 @@
 // The event layer on the offscreen platform: widgets marked as display windows and elements by
 // a small test model, a waiting script whose labels log what ran, and input made by the
 // runtime's own input delivery.
+#include "ui/qt/window_events.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QLabel>
 #include <QUrl>
 #include <cstdlib>
 #include <memory>
 
 #include "base/cp1252.h"
 #include "interp/run_script.h"
-#include "script/script_reader.h"
 #include "qt_test_app.h"
+#include "script/script_reader.h"
 #include "support/test_support.h"
 #include "ui/qt/input_delivery.h"
 #include "ui/qt/qt_host.h"
 #include "ui/qt/qt_text.h"
-#include "ui/qt/window_events.h"
 #include "ui/send_keys.h"
 #include "vars/variables.h"
 
@@ -33,7 +34,7 @@ void ensureApp() { test::testApp(); }
 // Windows carry their name in the property "win", elements their id in "id" and their role in
 // "role"; "marks" holds the text-field marks Z, M, N.
 class TestModel : public WindowEventModel {
-public:
+  public:
     QWidget* displayWindowOf(const QWidget* w) const override {
         QWidget* top = w ? w->window() : nullptr;
         return top && top->property("win").isValid() ? top : nullptr;
@@ -63,6 +64,12 @@ public:
     void makeCurrent(QWidget* window) override { current = window; }
     bool moveDirect(const QWidget* window) const override {
         return window->property("moveDirect").toBool();
+    }
+    bool selectionEnabled(const QWidget* window) const override {
+        return window->property("select").toBool();
+    }
+    void setSelectionEnabled(QWidget* window, bool on) override {
+        window->setProperty("select", on);
     }
     QWidget* currentWindow() const override { return current; }
     QWidget* findWindow(const std::string& name) const override {
@@ -102,7 +109,8 @@ struct Fixture {
         events = std::make_unique<WindowEvents>(*rt, model);
         ScriptHeader h;
         ScriptReadResult r = parseScriptText(
-            test::compiled("^Test\nVariable\tlog=\nVariable\tn=0\nWarten\tE\n" + labels), 0, h, rt->decoders);
+            test::compiled("^Test\nVariable\tlog=\nVariable\tn=0\nWarten\tE\n" + labels), 0, h,
+            rt->decoders);
         rt->program.lines = std::move(r.lines);
         RunScript(*rt, 0, runmode::Main);
     }
@@ -149,11 +157,11 @@ TEST(WindowEvents, ClicksFindTheirLabels) {
         {"the named window's label wins",
          logs("Anzeige_Element_OK_Klick", "g") + logs("Anzeige(Haupt)_Element_OK_Klick", "h"),
          "button", "h"},
-        {"the generic element label catches the button",
-         logs("Anzeige_Element_Klick", "e"), "button", "e"},
+        {"the generic element label catches the button", logs("Anzeige_Element_Klick", "e"),
+         "button", "e"},
         {"a label is clicked on release after down and up",
-         logs("Anzeige_Element_Rundbogen_links", "d") + logs("Anzeige_Element_Maustaste_oben", "u") +
-             logs("Anzeige_Element_L", "k"),
+         logs("Anzeige_Element_Rundbogen_links", "d") +
+             logs("Anzeige_Element_Maustaste_oben", "u") + logs("Anzeige_Element_L", "k"),
          "label", "duk"},
         {"the background: down, up, then the click",
          logs("Anzeige_Rundbogen_links", "d") + logs("Anzeige_Maustaste_oben", "u") +
@@ -168,9 +176,12 @@ TEST(WindowEvents, ClicksFindTheirLabels) {
         label->setText("Text");
         f.show(w);
         const std::string target = c.target;
-        if (target == "button") f.at(button, {5, 5});
-        else if (target == "label") f.at(label, {5, 5});
-        else f.at(w, {200, 150});
+        if (target == "button")
+            f.at(button, {5, 5});
+        else if (target == "label")
+            f.at(label, {5, 5});
+        else
+            f.at(w, {200, 150});
         f.click();
         EXPECT_EQ(f.log(), c.log) << c.what;
         if (target == "button") {
@@ -182,9 +193,10 @@ TEST(WindowEvents, ClicksFindTheirLabels) {
 TEST(WindowEvents, QueuedDoubleClickRunsAfterTheClickRoutine) {
     // The click routine double-clicks the window itself: its own click does not start again
     // while it runs, and the double click waits until it has returned.
-    Fixture f("Marke\tAnzeige_Klick\nVariable\tlog=[log]k\nWenn\t[n]=0\nVariable\tn=1\n"
-              "Mauszeiger\tAS T'4'\nEndeWenn\nVariable\tlog=[log]K\nZurueck\n" +
-              logs("Anzeige_DoppelKlick", "2"));
+    Fixture f(
+        "Marke\tAnzeige_Klick\nVariable\tlog=[log]k\nWenn\t[n]=0\nVariable\tn=1\n"
+        "Mauszeiger\tAS T'4'\nEndeWenn\nVariable\tlog=[log]K\nZurueck\n" +
+        logs("Anzeige_DoppelKlick", "2"));
     QWidget* w = f.window("", {0, 0, 200, 200});
     f.show(w);
     f.at(w, {50, 50});
@@ -204,7 +216,7 @@ TEST(WindowEvents, KeysRunNumberedThenPlainLabels) {
     // a: down (plain), up (numbered 65); Enter: down (numbered).
     EXPECT_EQ(f.log(), "t^E");
     EXPECT_EQ(edit->text(), "a");  // keys typed in the field reach it after the window saw them
-    EXPECT_EQ(f.rt->input.lastKeyCode, 13);
+    EXPECT_EQ(f.rt->ui.lastKeyCode, 13);
 }
 
 TEST(WindowEvents, TextFieldRules) {
@@ -253,8 +265,10 @@ TEST(WindowEvents, ChangedOnlyForTheUsersTyping) {
 }
 
 TEST(WindowEvents, HoverLeavesBeforeItEnters) {
-    Fixture f(logs("Anzeige_Element_A_MausEintritt", "A+") + logs("Anzeige_Element_A_MausAustritt", "A-") +
-              logs("Anzeige_Element_B_MausEintritt", "B+") + logs("Anzeige_Element_B_MausAustritt", "B-"));
+    Fixture f(logs("Anzeige_Element_A_MausEintritt", "A+") +
+              logs("Anzeige_Element_A_MausAustritt", "A-") +
+              logs("Anzeige_Element_B_MausEintritt", "B+") +
+              logs("Anzeige_Element_B_MausAustritt", "B-"));
     QWidget* w = f.window("", {0, 0, 300, 200});
     auto* a = element<QLabel>(w, "A", ElementRole::Label, {10, 10, 50, 50});
     auto* b = element<QLabel>(w, "B", ElementRole::Label, {60, 10, 50, 50});
@@ -272,11 +286,11 @@ TEST(WindowEvents, RubberBandReportsMillimetres) {
     QWidget* w = f.window("", {0, 0, 400, 300});
     f.show(w);
     f.events->setSelectionMode(w, true);
-    f.at(w, {38, 38});                   // 10 mm, 10 mm at 96 dpi
+    f.at(w, {38, 38});  // 10 mm, 10 mm at 96 dpi
     f.input->click(1, true, false, {});
-    f.at(w, {113, 76});                  // 75 and 38 pixels further
+    f.at(w, {113, 76});  // 75 and 38 pixels further
     f.input->click(1, false, true, {});
-    EXPECT_EQ(f.log(), "se");            // no button events while selecting
+    EXPECT_EQ(f.log(), "se");  // no button events while selecting
     EXPECT_EQ(GetVar(*f.rt, "Anzeige.Auswahl_X"), "10,054167");
     EXPECT_EQ(GetVar(*f.rt, "Anzeige.Auswahl_Breite"), "19,84375");
     EXPECT_EQ(GetVar(*f.rt, "Anzeige.Auswahl_H\xF6he"), "10,054167");
@@ -290,7 +304,9 @@ TEST(WindowEvents, DroppedFilesPassTheMask) {
         const char* first;
     };
     const Case cases[] = {
-        {"*.TXT", {QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b.bmp")}, "dD",
+        {"*.TXT",
+         {QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b.bmp")},
+         "dD",
          "/tmp/a.txt"},
         {"*.TXT", {QUrl::fromLocalFile("/tmp/b.bmp"), QUrl::fromLocalFile("/tmp/a.txt")}, "", ""},
         {"", {QUrl::fromLocalFile("/tmp/a.txt")}, "", ""},
@@ -304,8 +320,7 @@ TEST(WindowEvents, DroppedFilesPassTheMask) {
         QMimeData data;
         data.setUrls(c.urls);
         // As a real drag: the enter event decides whether the field is a drop target at all.
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(edit, &enter);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(edit, &drop);
@@ -329,7 +344,10 @@ TEST(WindowEvents, MoveDirectDragsTheWindow) {
 }
 
 TEST(WindowEvents, ResizeIsDeferredToTheLastStep) {
-    Fixture f(logs("Anzeige_Gr\xC3\xB6\xC3\x9F" "e", "g"));
+    Fixture f(
+        logs("Anzeige_Gr\xC3\xB6\xC3\x9F"
+             "e",
+             "g"));
     QWidget* w = f.window("", {0, 0, 200, 150});
     f.show(w);
     for (int i = 1; i <= 5; ++i) w->resize(200 + i * 10, 150);

@@ -1,4 +1,6 @@
 // Raising events: the first existing label wins, the click retry, the modes and the guards.
+#include "ui/event_dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +11,6 @@
 #include "interp/run_script.h"
 #include "script/script_reader.h"
 #include "support/test_support.h"
-#include "ui/event_dispatch.h"
 #include "ui/event_names.h"
 #include "vars/variables.h"
 
@@ -49,10 +50,12 @@ TEST(EventDispatch, FirstExistingLabelRuns) {
         {"the named window's label wins",
          {{"Anzeige_Klick", "G"}, {"Anzeige(Haupt)_Klick", "H"}},
          [](Runtime& rt) { return raiseWindowEvent(rt, "Haupt", "Klick", interruptmode::Now); },
-         true, "H"},
+         true,
+         "H"},
         {"the unnamed window takes the general label",
          {{"Anzeige(Haupt)_Klick", "H"}, {"Anzeige_Klick", "G"}},
-         [](Runtime& rt) { return raiseWindowEvent(rt, "", "Klick", interruptmode::Now); }, true,
+         [](Runtime& rt) { return raiseWindowEvent(rt, "", "Klick", interruptmode::Now); },
+         true,
          "G"},
         {"the generic element label catches a button",
          {{"Anzeige_Element_Klick", "E"}},
@@ -60,50 +63,58 @@ TEST(EventDispatch, FirstExistingLabelRuns) {
              return raiseElementEvent(rt, "Haupt", "OK", eventname::Klick, false,
                                       interruptmode::Now);
          },
-         true, "E"},
+         true,
+         "E"},
         {"a click is retried without suffix",
          {{"Anzeige_Element_OK", "K"}},
          [](Runtime& rt) {
              return raiseElementEvent(rt, "", "OK", eventname::Klick, false, interruptmode::Now);
          },
-         true, "K"},
+         true,
+         "K"},
         {"a click label wins over the retry",
          {{"Anzeige_Element", "R"}, {"Anzeige_Element_Klick", "K"}},
          [](Runtime& rt) {
              return raiseElementEvent(rt, "", "OK", eventname::Klick, false, interruptmode::Now);
          },
-         true, "K"},
+         true,
+         "K"},
         {"other events are not retried",
          {{"Anzeige_Element_OK", "K"}},
          [](Runtime& rt) {
              return raiseElementEvent(rt, "", "OK", eventname::DoppelKlick, false,
                                       interruptmode::Now);
          },
-         false, ""},
+         false,
+         ""},
         {"list names come before the element's own",
          {{"Anzeige_Element_L_Klick", "E"}, {"Anzeige_Liste_Klick", "L"}},
          [](Runtime& rt) {
              return raiseElementEvent(rt, "", "L", eventname::Klick, true, interruptmode::Now);
          },
-         true, "L"},
+         true,
+         "L"},
         {"numbered key before the plain one",
          {{"Anzeige_Taste_Unten", "P"}, {"Anzeige_Taste_Unten_13", "N"}},
          [](Runtime& rt) {
              return raiseKeyEvent(rt, "", eventname::TasteUnten, 13, interruptmode::Queue);
          },
-         true, "N"},
+         true,
+         "N"},
         {"the plain key for other codes",
          {{"Anzeige_Taste_Unten", "P"}, {"Anzeige_Taste_Unten_13", "N"}},
          [](Runtime& rt) {
              return raiseKeyEvent(rt, "", eventname::TasteUnten, 65, interruptmode::Queue);
          },
-         true, "P"},
+         true,
+         "P"},
         {"no label, nothing runs",
          {{"Anzeige_Klick", "G"}},
          [](Runtime& rt) {
              return raiseElementEvent(rt, "", "OK", eventname::Klick, false, interruptmode::Now);
          },
-         false, ""},
+         false,
+         ""},
     };
     for (const Case& c : cases) {
         WaitingScript s(c.labels);
@@ -115,12 +126,12 @@ TEST(EventDispatch, FirstExistingLabelRuns) {
 TEST(EventDispatch, NumberedKeyIsReported) {
     WaitingScript s(Labels{{"Anzeige(H)_Taste_Unten_112", "F"}});
     bool numbered = false;
-    EXPECT_TRUE(raiseKeyEvent(*s.rt, "H", eventname::TasteUnten, 112, interruptmode::Queue,
-                              &numbered));
+    EXPECT_TRUE(
+        raiseKeyEvent(*s.rt, "H", eventname::TasteUnten, 112, interruptmode::Queue, &numbered));
     EXPECT_TRUE(numbered);
     WaitingScript plain(Labels{{"Anzeige_Taste_Unten", "P"}});
-    EXPECT_TRUE(raiseKeyEvent(*plain.rt, "H", eventname::TasteUnten, 112, interruptmode::Queue,
-                              &numbered));
+    EXPECT_TRUE(
+        raiseKeyEvent(*plain.rt, "H", eventname::TasteUnten, 112, interruptmode::Queue, &numbered));
     EXPECT_FALSE(numbered);
 }
 
@@ -136,7 +147,10 @@ TEST(EventDispatch, ModesWhileARoutineRuns) {
 }
 
 TEST(EventDispatch, DeferredRunsOnceAfterTheBurst) {
-    WaitingScript s(Labels{{"Anzeige_Gr\xC3\xB6\xC3\x9F" "e", "G"}});
+    WaitingScript s(
+        Labels{{"Anzeige_Gr\xC3\xB6\xC3\x9F"
+                "e",
+                "G"}});
     for (int i = 0; i < 5; ++i) {
         raiseWindowEvent(*s.rt, "", eventname::WinGroesse, interruptmode::Deferred);
         s.host.advance(5);

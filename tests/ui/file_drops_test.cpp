@@ -1,11 +1,12 @@
 // The drop mask and the drag and drop variables.
+#include "ui/file_drops.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "interp/host.h"
 #include "support/test_support.h"
-#include "ui/file_drops.h"
 #include "vars/variables.h"
 
 namespace orbek {

@@ -1,11 +1,11 @@
 // Options of the mouse-pointer command, positions in millimetres and fractions, click kinds, the
 // display counter and the hot spot of cursor files.
+#include "ui/pointer_options.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-
-#include "ui/pointer_options.h"
 
 namespace orbek {
 namespace {
@@ -24,10 +24,10 @@ TEST(PointerOptions, ShapeLetters) {
         int shape;
     };
     const Case cases[] = {
-        {"A", true, false, 0},   {"b", true, false, 1},  {"L", true, false, 11},
-        {"M", true, false, 12},  {"N", true, true, 0},   {"O", true, false, 13},
-        {"Q", true, false, 15},  {"R", false, false, 0}, {"S", false, false, 0},
-        {"1", true, false, 0},   {"", true, false, 0},
+        {"A", true, false, 0},  {"b", true, false, 1},  {"L", true, false, 11},
+        {"M", true, false, 12}, {"N", true, true, 0},   {"O", true, false, 13},
+        {"Q", true, false, 15}, {"R", false, false, 0}, {"S", false, false, 0},
+        {"1", true, false, 0},  {"", true, false, 0},
     };
     for (const Case& c : cases) {
         const PointerOptions o = parsePointerOptions(c.options, plainNumber);
@@ -51,8 +51,7 @@ TEST(PointerOptions, MoveAndClickOptions) {
     const PointerOptions noMove = parsePointerOptions("A X'10' T'1'", plainNumber);
     EXPECT_FALSE(noMove.move);
 
-    const PointerOptions scoped =
-        parsePointerOptions("C Z'hand.cur' R'Haupt' W", plainNumber);
+    const PointerOptions scoped = parsePointerOptions("C Z'hand.cur' R'Haupt' W", plainNumber);
     EXPECT_EQ(scoped.shape, 2);
     EXPECT_EQ(scoped.cursorFile, "hand.cur");
     EXPECT_EQ(scoped.window, "Haupt");
@@ -77,14 +76,12 @@ TEST(PointerOptions, Coordinates) {
         int extent, origin, want;
     };
     const Case cases[] = {
-        {10, 1024, 0, 38},     // 10 mm at 96 dpi
-        {1, 1024, 0, 4},       // 1 mm is millimetres, not the whole screen
-        {0.5, 1024, 0, 512},   // half the screen
-        {0.25, 400, 100, 200}, // a quarter of a window that starts at 100
-        {-0.5, 1024, 0, -512},
-        {25.4, 800, 50, 146},  // one inch from the window's left
-        {1e300, 1024, 0, 1 << 24},
-        {-1e300, 1024, 0, -(1 << 24)},
+        {10, 1024, 0, 38},      // 10 mm at 96 dpi
+        {1, 1024, 0, 4},        // 1 mm is millimetres, not the whole screen
+        {0.5, 1024, 0, 512},    // half the screen
+        {0.25, 400, 100, 200},  // a quarter of a window that starts at 100
+        {-0.5, 1024, 0, -512},     {25.4, 800, 50, 146},  // one inch from the window's left
+        {1e300, 1024, 0, 1 << 24}, {-1e300, 1024, 0, -(1 << 24)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pointerCoordinate(c.value, mmPerPixel, c.extent, c.origin), c.want) << c.value;
@@ -96,9 +93,9 @@ TEST(PointerOptions, ClickKinds) {
         int kind, button;
         bool press, release;
     };
-    const Case cases[] = {{1, 1, true, true},  {2, 2, true, true},   {3, 3, true, true},
-                          {4, 4, true, true},  {17, 1, true, false}, {33, 1, false, true},
-                          {0, 0, true, true},  {5, 0, true, true},   {7, 0, true, true},
+    const Case cases[] = {{1, 1, true, true},    {2, 2, true, true},   {3, 3, true, true},
+                          {4, 4, true, true},    {17, 1, true, false}, {33, 1, false, true},
+                          {0, 0, true, true},    {5, 0, true, true},   {7, 0, true, true},
                           {8 + 1, 1, true, true}};
     for (const Case& c : cases) {
         const PointerClick k = clickOfKind(c.kind);

@@ -1,10 +1,11 @@
 // Send-keys strings: shift signs, groups, braced names and repeats, and malformed strings.
+#include "ui/send_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ui/send_keys.h"
 #include "ui/virtual_keys.h"
 
 namespace orbek {
@@ -40,9 +41,14 @@ TEST(SendKeys, ParsesToStrokes) {
         {"^(+(a)b)", {{'A', Ct | Sh, 'A'}, {'B', Ct, 'b'}}},
         {"+1", {{'1', Sh, '1'}}},
         {"(ab)", {{'A', 0, 'a'}, {'B', 0, 'b'}}},
-        {"{+}{^}{%}{~}{(}{)}{{}", {{vk::OemPlus, 0, '+'}, {vk::OemCaret, 0, '^'}, {'5', Sh, '%'},
-                                  {vk::OemPlus, 0, '~'}, {'8', Sh, '('}, {'9', Sh, ')'},
-                                  {'7', 0, '{'}}},
+        {"{+}{^}{%}{~}{(}{)}{{}",
+         {{vk::OemPlus, 0, '+'},
+          {vk::OemCaret, 0, '^'},
+          {'5', Sh, '%'},
+          {vk::OemPlus, 0, '~'},
+          {'8', Sh, '('},
+          {'9', Sh, ')'},
+          {'7', 0, '{'}}},
         {"{}}", {{'0', 0, '}'}}},
         {"{} 2}", {{'0', 0, '}'}, {'0', 0, '}'}}},
         {"{ }", {{vk::Space, 0, ' '}}},
@@ -58,16 +64,19 @@ TEST(SendKeys, ParsesToStrokes) {
 
 TEST(SendKeys, RefusesMalformedStrings) {
     const char* cases[] = {
-        "{ENTER",     // brace not closed
-        "{}",         // empty braces
-        "{NOKEY}",    // unknown name
-        "{F0}",       "{F17}", "{F01}",
-        "{a x}",      // repeat count not a number
+        "{ENTER",   // brace not closed
+        "{}",       // empty braces
+        "{NOKEY}",  // unknown name
+        "{F0}",
+        "{F17}",
+        "{F01}",
+        "{a x}",  // repeat count not a number
         "{a 1234567890}",
-        "(ab",        // group not closed
-        "ab)",        // group not opened
-        "+",          // shift sign with nothing after it
-        "^(",         "}",
+        "(ab",  // group not closed
+        "ab)",  // group not opened
+        "+",    // shift sign with nothing after it
+        "^(",
+        "}",
         "{a 100001}",  // more strokes than allowed
     };
     for (const char* c : cases) EXPECT_FALSE(parseSendKeys(c).has_value()) << c;
@@ -91,10 +100,17 @@ TEST(VirtualKeys, NamesAndGermanLayout) {
         unsigned char c;
         int key, shift;
     };
-    const Case cases[] = {{'z', 'Z', 0},          {'Z', 'Z', Sh},          {'7', '7', 0},
-                          {'/', '7', Sh},         {'-', vk::OemMinus, 0},  {'_', vk::OemMinus, Sh},
-                          {0xE4, vk::OemAe, 0},   {0xC4, vk::OemAe, Sh},   {0xDF, vk::OemSz, 0},
-                          {'@', 'Q', 0},          {0x01, 0, 0}};
+    const Case cases[] = {{'z', 'Z', 0},
+                          {'Z', 'Z', Sh},
+                          {'7', '7', 0},
+                          {'/', '7', Sh},
+                          {'-', vk::OemMinus, 0},
+                          {'_', vk::OemMinus, Sh},
+                          {0xE4, vk::OemAe, 0},
+                          {0xC4, vk::OemAe, Sh},
+                          {0xDF, vk::OemSz, 0},
+                          {'@', 'Q', 0},
+                          {0x01, 0, 0}};
     for (const Case& c : cases) {
         const TypedKey k = keyOfChar(c.c);
         EXPECT_EQ(k.key, c.key) << int(c.c);

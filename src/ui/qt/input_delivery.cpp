@@ -2,7 +2,6 @@
 #include "ui/qt/input_delivery.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -20,9 +19,12 @@ namespace {
 
 Qt::MouseButton qtButton(int button) {
     switch (button) {
-        case 2: return Qt::RightButton;
-        case 3: return Qt::MiddleButton;
-        default: return Qt::LeftButton;
+        case 2:
+            return Qt::RightButton;
+        case 3:
+            return Qt::MiddleButton;
+        default:
+            return Qt::LeftButton;
     }
 }
 
@@ -34,9 +36,7 @@ Qt::KeyboardModifiers modifiersOf(int shift) {
     return m;
 }
 
-bool usable(const QWidget* w) {
-    return w && w->isVisible() && !w->isMinimized() && w->isEnabled();
-}
+bool usable(const QWidget* w) { return w && w->isVisible() && !w->isMinimized() && w->isEnabled(); }
 
 // The text a key event carries, as a keyboard gives it: Ctrl with a letter gives the control
 // character (Ctrl+C is 3), Alt gives none.
@@ -55,7 +55,8 @@ QString keyText(const KeyStroke& k) {
 int qtKeyOfStroke(const KeyStroke& k, bool& keypad) {
     keypad = false;
     if (k.text > 0x20 && !(k.key >= vk::Multiply && k.key <= vk::Divide)) {
-        const QString s = QString::fromStdString(cp1252ToUtf8(std::string(1, static_cast<char>(k.text))));
+        const QString s =
+            QString::fromStdString(cp1252ToUtf8(std::string(1, static_cast<char>(k.text))));
         if (!s.isEmpty()) return static_cast<int>(s.at(0).toUpper().unicode());
     }
     return qtKeyOf(k.key, keypad);
@@ -182,8 +183,8 @@ QPoint InputDelivery::pointer() const { return {rt_.input.pointerX, rt_.input.po
 void InputDelivery::movePointer(QPoint global) {
     rt_.input.pointerX = global.x();
     rt_.input.pointerY = global.y();
-    // Where the platform lets a program place the pointer, the real one follows.
-    QCursor::setPos(global);
+    // The window system keeps it too (and places the real pointer where the platform lets it).
+    if (rt_.windows) rt_.windows->setPointerPos(global.x(), global.y());
     sendMouse(QEvent::MouseMove, Qt::NoButton, QApplication::keyboardModifiers());
 }
 
@@ -208,9 +209,8 @@ bool InputDelivery::click(int button, bool press, bool release, Qt::KeyboardModi
         held_ &= ~b;
         if (target) {
             const QPointF local = target->mapFromGlobal(QPointF(pointer()));
-            QMouseEvent e(QEvent::MouseButtonRelease, local,
-                          top->mapFromGlobal(QPointF(pointer())), QPointF(pointer()), b, held_,
-                          modifiers);
+            QMouseEvent e(QEvent::MouseButtonRelease, local, top->mapFromGlobal(QPointF(pointer())),
+                          QPointF(pointer()), b, held_, modifiers);
             e.setTimestamp(nextTimestamp());
             QCoreApplication::sendEvent(target, &e);
         }
@@ -283,12 +283,16 @@ void InputDelivery::pressKey(int virtualKey) {
     const int qtKey = qtKeyOf(virtualKey, keypad);
     KeyStroke k;
     k.key = virtualKey;
-    if (virtualKey >= 'A' && virtualKey <= 'Z') k.text = static_cast<unsigned char>(virtualKey + 32);
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        k.text = static_cast<unsigned char>(virtualKey + 32);
     else if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == vk::Space)
         k.text = static_cast<unsigned char>(virtualKey);
-    else if (virtualKey == vk::Return) k.text = '\r';
-    else if (virtualKey == vk::Tab) k.text = '\t';
-    else if (virtualKey == vk::Back) k.text = '\b';
+    else if (virtualKey == vk::Return)
+        k.text = '\r';
+    else if (virtualKey == vk::Tab)
+        k.text = '\t';
+    else if (virtualKey == vk::Back)
+        k.text = '\b';
     sendKey(QEvent::KeyPress, qtKey, keypad ? Qt::KeypadModifier : Qt::NoModifier, keyText(k));
 }
 

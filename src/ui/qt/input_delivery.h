@@ -18,7 +18,7 @@ namespace orbek {
 class Runtime;
 
 class InputDelivery : public QObject {
-public:
+  public:
     explicit InputDelivery(Runtime& rt);
     ~InputDelivery() override;
 
@@ -39,10 +39,10 @@ public:
     // The pointer as the runtime keeps it.
     QPoint pointer() const;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void sendMouse(QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     // The widget that receives the next mouse event: the one holding the implicit grab while a
     // button is down, else the deepest widget under the pointer.

@@ -17,18 +17,18 @@ struct Pair {
 
 // Keys that have a code of their own, in both directions.
 constexpr std::array kSpecial{
-    Pair{vk::Back, Qt::Key_Backspace},   Pair{vk::Tab, Qt::Key_Tab},
-    Pair{vk::Return, Qt::Key_Return},    Pair{vk::Shift, Qt::Key_Shift},
-    Pair{vk::Control, Qt::Key_Control},  Pair{vk::Menu, Qt::Key_Alt},
-    Pair{vk::Pause, Qt::Key_Pause},      Pair{vk::Capital, Qt::Key_CapsLock},
-    Pair{vk::Escape, Qt::Key_Escape},    Pair{vk::Space, Qt::Key_Space},
-    Pair{vk::Prior, Qt::Key_PageUp},     Pair{vk::Next, Qt::Key_PageDown},
-    Pair{vk::End, Qt::Key_End},          Pair{vk::Home, Qt::Key_Home},
-    Pair{vk::Left, Qt::Key_Left},        Pair{vk::Up, Qt::Key_Up},
-    Pair{vk::Right, Qt::Key_Right},      Pair{vk::Down, Qt::Key_Down},
-    Pair{vk::Snapshot, Qt::Key_Print},   Pair{vk::Insert, Qt::Key_Insert},
-    Pair{vk::Delete, Qt::Key_Delete},    Pair{vk::Help, Qt::Key_Help},
-    Pair{vk::NumLock, Qt::Key_NumLock},  Pair{vk::Scroll, Qt::Key_ScrollLock},
+    Pair{vk::Back, Qt::Key_Backspace},  Pair{vk::Tab, Qt::Key_Tab},
+    Pair{vk::Return, Qt::Key_Return},   Pair{vk::Shift, Qt::Key_Shift},
+    Pair{vk::Control, Qt::Key_Control}, Pair{vk::Menu, Qt::Key_Alt},
+    Pair{vk::Pause, Qt::Key_Pause},     Pair{vk::Capital, Qt::Key_CapsLock},
+    Pair{vk::Escape, Qt::Key_Escape},   Pair{vk::Space, Qt::Key_Space},
+    Pair{vk::Prior, Qt::Key_PageUp},    Pair{vk::Next, Qt::Key_PageDown},
+    Pair{vk::End, Qt::Key_End},         Pair{vk::Home, Qt::Key_Home},
+    Pair{vk::Left, Qt::Key_Left},       Pair{vk::Up, Qt::Key_Up},
+    Pair{vk::Right, Qt::Key_Right},     Pair{vk::Down, Qt::Key_Down},
+    Pair{vk::Snapshot, Qt::Key_Print},  Pair{vk::Insert, Qt::Key_Insert},
+    Pair{vk::Delete, Qt::Key_Delete},   Pair{vk::Help, Qt::Key_Help},
+    Pair{vk::NumLock, Qt::Key_NumLock}, Pair{vk::Scroll, Qt::Key_ScrollLock},
     Pair{vk::Cancel, Qt::Key_Cancel},
 };
 
@@ -86,19 +86,32 @@ int qtKeyOf(int virtualKey, bool& keypad) {
     if (virtualKey >= vk::F1 && virtualKey <= vk::F16) return Qt::Key_F1 + (virtualKey - vk::F1);
     // The punctuation keys of the German layout, named by their unshifted character.
     switch (virtualKey) {
-        case vk::OemPlus: return Qt::Key_Plus;
-        case vk::OemComma: return Qt::Key_Comma;
-        case vk::OemMinus: return Qt::Key_Minus;
-        case vk::OemPeriod: return Qt::Key_Period;
-        case vk::OemHash: return Qt::Key_NumberSign;
-        case vk::OemLess: return Qt::Key_Less;
-        case vk::OemCaret: return Qt::Key_AsciiCircum;
-        case vk::OemAcute: return Qt::Key_acute;
-        case vk::OemSz: return Qt::Key_ssharp;
-        case vk::OemAe: return Qt::Key_Adiaeresis;
-        case vk::OemOe: return Qt::Key_Odiaeresis;
-        case vk::OemUe: return Qt::Key_Udiaeresis;
-        default: return 0;
+        case vk::OemPlus:
+            return Qt::Key_Plus;
+        case vk::OemComma:
+            return Qt::Key_Comma;
+        case vk::OemMinus:
+            return Qt::Key_Minus;
+        case vk::OemPeriod:
+            return Qt::Key_Period;
+        case vk::OemHash:
+            return Qt::Key_NumberSign;
+        case vk::OemLess:
+            return Qt::Key_Less;
+        case vk::OemCaret:
+            return Qt::Key_AsciiCircum;
+        case vk::OemAcute:
+            return Qt::Key_acute;
+        case vk::OemSz:
+            return Qt::Key_ssharp;
+        case vk::OemAe:
+            return Qt::Key_Adiaeresis;
+        case vk::OemOe:
+            return Qt::Key_Odiaeresis;
+        case vk::OemUe:
+            return Qt::Key_Udiaeresis;
+        default:
+            return 0;
     }
 }
 

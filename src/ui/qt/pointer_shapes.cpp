@@ -14,10 +14,10 @@ namespace {
 // Shape numbers 0 … 15 in order. The icon pointer (4), a small square, has no Qt shape of
 // its own; the drag-move pointer comes closest.
 constexpr std::array<Qt::CursorShape, 16> kShapes{
-    Qt::ArrowCursor,     Qt::ArrowCursor,     Qt::CrossCursor,    Qt::IBeamCursor,
-    Qt::DragMoveCursor,  Qt::SizeAllCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,
-    Qt::SizeFDiagCursor, Qt::SizeHorCursor,   Qt::UpArrowCursor,  Qt::WaitCursor,
-    Qt::ForbiddenCursor, Qt::BusyCursor,      Qt::WhatsThisCursor, Qt::SizeAllCursor};
+    Qt::ArrowCursor,     Qt::ArrowCursor,   Qt::CrossCursor,     Qt::IBeamCursor,
+    Qt::DragMoveCursor,  Qt::SizeAllCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor,
+    Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::UpArrowCursor,   Qt::WaitCursor,
+    Qt::ForbiddenCursor, Qt::BusyCursor,    Qt::WhatsThisCursor, Qt::SizeAllCursor};
 }  // namespace
 
 QCursor cursorOfShape(int shape) {
@@ -33,7 +33,8 @@ std::optional<QCursor> cursorFromFile(const std::string& path) {
     // Cursor files are icon files with a hot spot; Qt reads both with its icon reader.
     if (!pixmap.loadFromData(data, "ICO") && !pixmap.loadFromData(data)) return std::nullopt;
     if (pixmap.isNull()) return std::nullopt;
-    const auto hot = cursorFileHotSpot(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    const auto hot = cursorFileHotSpot(
+        std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
     if (hot) return QCursor(pixmap, hot->x, hot->y);
     return QCursor(pixmap, 0, 0);
 }
@@ -51,8 +52,10 @@ bool PointerShapes::setShape(QWidget* window, int shape, const std::string& file
         cursor = cursorOfShape(shape);
     }
     if (window) {
-        if (cursor) window->setCursor(*cursor);
-        else window->unsetCursor();
+        if (cursor)
+            window->setCursor(*cursor);
+        else
+            window->unsetCursor();
         return true;
     }
     screen_ = cursor;
@@ -74,8 +77,10 @@ void PointerShapes::apply() {
         overriding_ = false;
         return;
     }
-    if (overriding_) QApplication::changeOverrideCursor(*wanted);
-    else QApplication::setOverrideCursor(*wanted);
+    if (overriding_)
+        QApplication::changeOverrideCursor(*wanted);
+    else
+        QApplication::setOverrideCursor(*wanted);
     overriding_ = true;
 }
 

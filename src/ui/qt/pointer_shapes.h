@@ -17,14 +17,14 @@ QCursor cursorOfShape(int shape);
 std::optional<QCursor> cursorFromFile(const std::string& path);
 
 class PointerShapes {
-public:
+  public:
     ~PointerShapes();
     // The shape for `window`, or for every window of the program when `window` is null. With
     // `file` the cursor comes from that file. False when the file cannot be read.
     bool setShape(QWidget* window, int shape, const std::string& file);
     void setVisible(bool visible);
 
-private:
+  private:
     void apply();
     std::optional<QCursor> screen_;  // nothing: the default pointer
     bool hidden_ = false;

@@ -7,7 +7,7 @@
 namespace orbek {
 
 QtInput::QtInput(Runtime& rt, WindowEventModel& model)
-    : rt_(rt), delivery_(rt), events_(rt, model) {
+    : rt_(rt), delivery_(rt), events_(rt, model), hotkeys_(rt) {
     delivery_.connect();
     InputHooks& h = rt.input.hooks;
     WindowEventModel* m = &model;
@@ -31,6 +31,9 @@ QtInput::QtInput(Runtime& rt, WindowEventModel& model)
         return shapes_.setShape(target, shape, file);
     };
     h.showPointer = [this](bool visible) { shapes_.setVisible(visible); };
+    h.setHotkey = [this](int window, int key, int modifiers) {
+        return hotkeys_.setHotkey(window, key, modifiers);
+    };
     h.setSelectionMode = [this, m](bool on) {
         if (QWidget* window = m->currentWindow()) events_.setSelectionMode(window, on);
     };
@@ -42,6 +45,7 @@ QtInput::~QtInput() {
     h.setShape = nullptr;
     h.showPointer = nullptr;
     h.setSelectionMode = nullptr;
+    h.setHotkey = nullptr;
 }
 
 }  // namespace orbek

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ui/qt/global_hotkeys.h"
 #include "ui/qt/input_delivery.h"
 #include "ui/qt/pointer_shapes.h"
 #include "ui/qt/window_events.h"
@@ -14,7 +15,7 @@ class Runtime;
 class WindowEventModel;
 
 class QtInput {
-public:
+  public:
     QtInput(Runtime& rt, WindowEventModel& model);
     ~QtInput();
     QtInput(const QtInput&) = delete;
@@ -23,11 +24,12 @@ public:
     InputDelivery& delivery() { return delivery_; }
     WindowEvents& events() { return events_; }
 
-private:
+  private:
     Runtime& rt_;
     InputDelivery delivery_;
     WindowEvents events_;
     PointerShapes shapes_;
+    GlobalHotkeys hotkeys_;
 };
 
 }  // namespace orbek

@@ -10,7 +10,7 @@ namespace orbek {
 
 // How an element takes part in events.
 enum class ElementRole {
-    Button,        // push button and check-box button
+    Button,  // push button and check-box button
     OptionButton,
     TextField,
     Label,
@@ -35,7 +35,7 @@ struct ElementRef {
 };
 
 class WindowEventModel {
-public:
+  public:
     virtual ~WindowEventModel() = default;
     // The display window a widget belongs to (the widget itself when it is one), or null when
     // it is no part of a display window.
@@ -51,6 +51,9 @@ public:
     virtual void makeCurrent(QWidget* window) = 0;
     // The window drags with the left button on its background (option 2 of the window command).
     virtual bool moveDirect(const QWidget* window) const = 0;
+    // The rubber-band selection mode of the window (the pointer command's W).
+    virtual bool selectionEnabled(const QWidget* window) const = 0;
+    virtual void setSelectionEnabled(QWidget* window, bool on) = 0;
     // The current window, and a window by name (nothing when none), without changing which
     // window is current.
     virtual QWidget* currentWindow() const = 0;

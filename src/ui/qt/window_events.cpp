@@ -50,10 +50,14 @@ constexpr std::string_view kDigitChars = "0123456789.,-:\x08\x16\x03\x1B\r";
 
 int buttonNumber(Qt::MouseButton b) {
     switch (b) {
-        case Qt::LeftButton: return 1;
-        case Qt::RightButton: return 2;
-        case Qt::MiddleButton: return 4;
-        default: return 0;
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -78,8 +82,10 @@ bool reportsMouse(ElementRole r) {
         case ElementRole::PictureBox:
         case ElementRole::Image:
         case ElementRole::List:
-        case ElementRole::ComboBox: return true;
-        default: return false;
+        case ElementRole::ComboBox:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -90,16 +96,18 @@ bool reportsFocus(ElementRole r) {
         case ElementRole::TextField:
         case ElementRole::ScrollBar:
         case ElementRole::List:
-        case ElementRole::ComboBox: return true;
-        default: return false;
+        case ElementRole::ComboBox:
+            return true;
+        default:
+            return false;
     }
 }
 
 // Clicks that come from the mouse alone (buttons, lists and scroll bars report theirs through
 // their signals, so that the keyboard clicks them too).
 bool clicksByMouse(ElementRole r) {
-    return r == ElementRole::TextField || r == ElementRole::Label ||
-           r == ElementRole::PictureBox || r == ElementRole::Image;
+    return r == ElementRole::TextField || r == ElementRole::Label || r == ElementRole::PictureBox ||
+           r == ElementRole::Image;
 }
 
 double roundMm(double v) { return std::round(v * 1e6) / 1e6; }
@@ -122,18 +130,16 @@ WindowEvents::WindowState& WindowEvents::stateOf(QWidget* window) {
     if (it != windows_.end()) return it->second;
     WindowState& st = windows_[window];
     st.mouseMoveWanted = SucheLabel(rt_, eventname::MausbewegungLabel) >= 0;
-    QObject::connect(window, &QObject::destroyed, this,
-                     [this, window] { windows_.erase(window); });
+    QObject::connect(window, &QObject::destroyed, this, [this, window] { windows_.erase(window); });
     return st;
 }
 
 void WindowEvents::setSelectionMode(QWidget* window, bool on) {
-    if (window) stateOf(window).selectionEnabled = on;
+    if (window) model_.setSelectionEnabled(window, on);
 }
 
 bool WindowEvents::selectionMode(const QWidget* window) const {
-    auto it = windows_.find(window);
-    return it != windows_.end() && it->second.selectionEnabled;
+    return window && model_.selectionEnabled(window);
 }
 
 double WindowEvents::mmX(int px) const { return roundMm(px * rt_.eval.mmPerPixelX); }
@@ -193,8 +199,10 @@ bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop:
-        case QEvent::Polish: break;
-        default: return false;
+        case QEvent::Polish:
+            break;
+        default:
+            return false;
     }
     if (!watched->isWidgetType() || event == forwarded_) return false;
     auto* widget = static_cast<QWidget*>(watched);
@@ -204,8 +212,10 @@ bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
         auto* ke = static_cast<QKeyEvent*>(event);
         // Every key of the program feeds the key waits, also keys typed into dialogs.
         const int key = virtualKeyOf(ke->key(), ke->modifiers());
-        if (type == QEvent::KeyPress) rt_.input.keyboard.keyDown(key);
-        else if (!ke->isAutoRepeat()) rt_.input.keyboard.keyUp(key);
+        if (type == QEvent::KeyPress)
+            rt_.input.keyboard.keyDown(key);
+        else if (!ke->isAutoRepeat())
+            rt_.input.keyboard.keyUp(key);
         return window ? keyEvent(window, widget, event) : false;
     }
     if (isMouse(type)) {
@@ -270,7 +280,8 @@ bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
             if (!e || !e->acceptsDrops) return false;
             return dragEvent(window, *e, event);
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -315,7 +326,8 @@ bool WindowEvents::backgroundMouse(QWidget* window, QEvent* event) {
                 if (me->buttons() & Qt::LeftButton) {
                     SetVar(rt_, kSelWidth.view(), mmX(local.x() - st->selectionStart.x()), true);
                     SetVar(rt_, kSelHeight.view(), mmY(local.y() - st->selectionStart.y()), true);
-                    if (st->band) st->band->setGeometry(QRect(st->selectionStart, local).normalized());
+                    if (st->band)
+                        st->band->setGeometry(QRect(st->selectionStart, local).normalized());
                 }
                 return false;
             }
@@ -324,8 +336,8 @@ bool WindowEvents::backgroundMouse(QWidget* window, QEvent* event) {
             return false;
         }
         case QEvent::MouseButtonPress: {
-            rt_.input.lastMouseButton = button;
-            if (button == 1 && st->selectionEnabled) {
+            rt_.ui.lastMouseButton = button;
+            if (button == 1 && model_.selectionEnabled(window)) {
                 SetVar(rt_, kSelX.view(), mmX(local.x()), true);
                 SetVar(rt_, kSelY.view(), mmY(local.y()), true);
                 SetVar(rt_, kSelWidth.view(), "0", true);
@@ -372,10 +384,11 @@ bool WindowEvents::backgroundMouse(QWidget* window, QEvent* event) {
             return false;
         }
         case QEvent::MouseButtonDblClick:
-            rt_.input.lastMouseButton = button;
+            rt_.ui.lastMouseButton = button;
             raiseWindowEvent(rt_, name, eventname::WinDoppelKlick, interruptmode::Queue);
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -385,17 +398,19 @@ void WindowEvents::elementMouse(QWidget* window, const ElementRef& e, QEvent* ev
     const QPointer<QWidget> element(e.widget);
     const int listMode = e.isList() ? interruptmode::Queue : interruptmode::Now;
     switch (event->type()) {
-        case QEvent::MouseMove: hover(window, e.id, e.isList()); return;
+        case QEvent::MouseMove:
+            hover(window, e.id, e.isList());
+            return;
         case QEvent::MouseButtonPress:
-            rt_.input.lastMouseButton = buttonNumber(me->button());
+            rt_.ui.lastMouseButton = buttonNumber(me->button());
             stateOf(window).pressedElement = e.widget;
             raiseElement(window, e, eventname::RundbogenLinks, listMode);
             return;
         case QEvent::MouseButtonRelease: {
             WindowState& st = stateOf(window);
-            const bool clicked = st.pressedElement == e.widget && clicksByMouse(e.role) &&
-                                 e.widget->rect().contains(
-                                     e.widget->mapFromGlobal(me->globalPosition().toPoint()));
+            const bool clicked =
+                st.pressedElement == e.widget && clicksByMouse(e.role) &&
+                e.widget->rect().contains(e.widget->mapFromGlobal(me->globalPosition().toPoint()));
             st.pressedElement = nullptr;
             raiseElement(window, e, eventname::MaustasteOben, listMode);
             if (clicked && guard && element)
@@ -403,11 +418,12 @@ void WindowEvents::elementMouse(QWidget* window, const ElementRef& e, QEvent* ev
             return;
         }
         case QEvent::MouseButtonDblClick:
-            rt_.input.lastMouseButton = buttonNumber(me->button());
+            rt_.ui.lastMouseButton = buttonNumber(me->button());
             if (clicksByMouse(e.role) || e.isList())
                 raiseElement(window, e, eventname::DoppelKlick, listMode);
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -419,7 +435,8 @@ void WindowEvents::hover(QWidget* window, const std::string& id, bool isList) {
     st.hoverId = id;
     st.hoverIsList = isList;
     const QPointer<QWidget> guard(window);
-    if (!old.empty()) raiseElement(window, old, oldList, eventname::MausAustritt, interruptmode::Now);
+    if (!old.empty())
+        raiseElement(window, old, oldList, eventname::MausAustritt, interruptmode::Now);
     if (guard && !id.empty())
         raiseElement(window, id, isList, eventname::MausEintritt, interruptmode::Now);
 }
@@ -429,7 +446,7 @@ bool WindowEvents::keyEvent(QWidget* window, QWidget* receiver, QEvent* event) {
     const QPointer<QWidget> guard(window);
     const std::string name = model_.windowName(window);
     const int key = virtualKeyOf(ke->key(), ke->modifiers());
-    InputState& in = rt_.input;
+    UiState& in = rt_.ui;
     if (event->type() == QEvent::KeyRelease) {
         raiseKeyEvent(rt_, name, eventname::TasteOben, key, interruptmode::Queue);
         if (!guard) return true;
@@ -437,13 +454,12 @@ bool WindowEvents::keyEvent(QWidget* window, QWidget* receiver, QEvent* event) {
         if (!st.keyPressed) return false;
         st.keyPressed = false;
         bool numbered = false;
-        raiseKeyEvent(rt_, name, eventname::Taste, in.lastKeyCode, interruptmode::Queue,
-                      &numbered);
+        raiseKeyEvent(rt_, name, eventname::Taste, in.lastKeyCode, interruptmode::Queue, &numbered);
         return !guard || (numbered && in.lastKeyCode == vk::F1);
     }
     in.lastKeyCode = key;
     in.lastShift = shiftOf(ke->modifiers());
-    in.lastKeyChar = static_cast<unsigned char>(key & 0xFF);
+    in.lastKey.assign(1, static_cast<char>(key & 0xFF));
     stateOf(window).keyPressed = true;
     bool numbered = false;
     raiseKeyEvent(rt_, name, eventname::TasteUnten, key, interruptmode::Queue, &numbered);
@@ -452,14 +468,15 @@ bool WindowEvents::keyEvent(QWidget* window, QWidget* receiver, QEvent* event) {
     if (numbered && key == vk::F1) return true;
     const unsigned char c = firstChar(ke->text());
     if (c != 0) {
-        in.lastKeyChar = c;
+        in.lastKey.assign(1, static_cast<char>(c));
         stateOf(window).keyPressed = true;
     }
     const auto e = model_.elementOf(receiver);
     if (!e || e->role != ElementRole::TextField) return false;
     const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
     if (!e->multiLine && (enter || c == '\r' || c == '\n')) return true;
-    if (e->digitsOnly && c != 0 && kDigitChars.find(static_cast<char>(c)) == std::string_view::npos) {
+    if (e->digitsOnly && c != 0 &&
+        kDigitChars.find(static_cast<char>(c)) == std::string_view::npos) {
         QApplication::beep();
         return true;
     }
@@ -478,9 +495,12 @@ void WindowEvents::focusEvent(QWidget* window, const ElementRef& e, bool in) {
     const int mode = e.isList() ? interruptmode::Queue : interruptmode::Now;
     if (in) {
         if (e.role == ElementRole::TextField && e.selectAll) {
-            if (auto* line = qobject_cast<QLineEdit*>(e.widget)) line->selectAll();
-            else if (auto* plain = qobject_cast<QPlainTextEdit*>(e.widget)) plain->selectAll();
-            else if (auto* rich = qobject_cast<QTextEdit*>(e.widget)) rich->selectAll();
+            if (auto* line = qobject_cast<QLineEdit*>(e.widget))
+                line->selectAll();
+            else if (auto* plain = qobject_cast<QPlainTextEdit*>(e.widget))
+                plain->selectAll();
+            else if (auto* rich = qobject_cast<QTextEdit*>(e.widget))
+                rich->selectAll();
         }
         raiseElement(window, e, eventname::Aktiviert, mode);
         return;

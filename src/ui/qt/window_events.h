@@ -23,7 +23,7 @@ namespace orbek {
 class Runtime;
 
 class WindowEvents : public QObject {
-public:
+  public:
     WindowEvents(Runtime& rt, WindowEventModel& model);
     ~WindowEvents() override;
 
@@ -31,10 +31,10 @@ public:
     void setSelectionMode(QWidget* window, bool on);
     bool selectionMode(const QWidget* window) const;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     // Per window: hover, guards, the running selection, a drag of the window.
     struct WindowState {
         std::string hoverId;
@@ -42,7 +42,6 @@ private:
         bool keyPressed = false;
         bool focusGuard = false;
         bool listClickGuard = false;
-        bool selectionEnabled = false;
         bool selecting = false;
         QPoint selectionStart;  // window pixels
         QRubberBand* band = nullptr;

@@ -1,0 +1,65 @@
+// A display window: a top-level QWidget with its script fields and its drawing layer.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <string>
+#include <QWidget>
+
+#include "ui/qt/drawing_layer.h"
+#include "ui/window_system.h"
+
+namespace orbek {
+
+class QtWindowSystem;
+
+class DisplayWindow : public QWidget {
+    Q_OBJECT
+public:
+    DisplayWindow(QtWindowSystem& ws, int id);
+
+    int id() const { return id_; }
+    WindowFields& fields() { return fields_; }
+    const WindowFields& fields() const { return fields_; }
+    DrawingLayer& drawingLayer() { return layer_; }
+
+    QColor backColor() const { return back_; }
+    void setBackColor(QColor c);
+    QColor foreColor() const { return fore_; }
+    void setForeColor(QColor c) { fore_ = c; }
+
+    // How the next close comes about (closeby); a close without it is the user's.
+    void setCloseMode(int how) { closeMode_ = how; }
+    bool closing() const { return closingNow_; }
+    int rounding() const { return roundingPx_; }
+    void setRounding(int px);
+    // The background picture (a file; "" removes it); false when it cannot be read.
+    bool setPicture(const std::string& file);
+    // Effects after showing: a gradient from the back to the fore colour over the inner area,
+    // and the background picture tiled over it, both into the drawing.
+    void paintGradient(bool horizontal);
+    void tilePicture();
+    // Applies the size limits of the fields to the widget.
+    void applySizeLimits(double twipsPerPixelX, double twipsPerPixelY);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void refreshShape();
+
+    QtWindowSystem& ws_;
+    int id_;
+    WindowFields fields_;
+    DrawingLayer layer_;
+    QColor back_;
+    QColor fore_{Qt::black};
+    int closeMode_ = closeby::User;
+    bool closingNow_ = false;
+    int roundingPx_ = 0;
+    QImage picture_;
+};
+
+}  // namespace orbek

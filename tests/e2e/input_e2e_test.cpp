@@ -150,6 +150,12 @@ TEST(InputE2E, WaitingScriptEndsFromAClickRoutine) {
     EXPECT_EQ(r.exitCode, 7);
 }
 
+TEST(InputE2E, HotkeyWithoutAnX11ServerIsRefusedQuietly) {
+    EXPECT_EQ(messageOf(kWindow + "Variable\tAnzeige.Hotkey=117;2\nVariable\tAnzeige.Hotkey=0\n"
+                                  "Meldung\tweiter|IN\nAbbruch\tC\n"),
+              "weiter");
+}
+
 TEST(InputE2E, BadInputIsIgnored) {
     EXPECT_EQ(messageOf(kWindow + "Element\t|T I'Feld' X'10' Y'10' W'60' H'8'\n"
                                   "Mauszeiger\tAS X'15' Y'12' T'1'\n"

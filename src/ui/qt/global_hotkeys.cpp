@@ -32,9 +32,13 @@ constexpr const char* kWaylandNotice =
 // combination of them.
 constexpr unsigned kLockMasks[] = {0, 2, 16, 2 | 16};
 
+// The X11 connection of the xcb platform; nothing elsewhere (the offscreen platform answers the
+// same interface without a server behind it).
 QNativeInterface::QX11Application* x11() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    return app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!app || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x = app->nativeInterface<QNativeInterface::QX11Application>();
+    return x && x->display() && x->connection() ? x : nullptr;
 }
 
 xcb_window_t rootWindow(xcb_connection_t* c) {

@@ -22,7 +22,9 @@
 #include "ui/dialog_log.h"
 #include "ui/qt/qt_dialogs.h"
 #include "ui/qt/qt_host.h"
+#include "ui/qt/qt_input.h"
 #include "ui/qt/qt_window_system.h"
+#include "ui/qt/window_event_adapter.h"
 #include "ui/scripted_dialogs.h"
 #include "ui/terminal_dialogs.h"
 
@@ -126,10 +128,18 @@ int appMain(int argc, char** argv) {
     rt.runStartSteps.insert(rt.runStartSteps.begin(), [&](Runtime& r) {
         makeApplication(app, qtArgc, argv, programNeedsWidgets(r.program), !display);
     });
-    rt.makeWindowSystem = [&](Runtime&) -> WindowSystem* {
+    // The events of windows and elements and the script's own input; made with the windows,
+    // gone before them.
+    std::unique_ptr<QtWindowEventModel> eventModel;
+    std::unique_ptr<QtInput> qtInput;
+    rt.makeWindowSystem = [&](Runtime& r) -> WindowSystem* {
         makeApplication(app, qtArgc, argv, true, !display);
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
-        if (!windows) windows = std::make_unique<QtWindowSystem>();
+        if (!windows) {
+            windows = std::make_unique<QtWindowSystem>();
+            eventModel = std::make_unique<QtWindowEventModel>(*windows);
+            qtInput = std::make_unique<QtInput>(r, *eventModel);
+        }
         return windows.get();
     };
     wireRuntime(rt, display);

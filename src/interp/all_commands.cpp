@@ -16,6 +16,7 @@ void registerAllCommands(CommandTable& table) {
     registerRegistryCommands(table);
     registerEventCommands(table);
     registerDrawCommands(table);
+    registerInputCommands(table);
     registerWindowCommands(table);
     registerProgramCommands(table);
     registerSerialCommands(table);

@@ -18,5 +18,6 @@ void registerProgramCommands(CommandTable& table);   // Starten, Tasten, Windows
 void registerSerialCommands(CommandTable& table);    // the serial port
 void registerDdeCommands(CommandTable& table);       // DDE conversations
 void registerMediaCommands(CommandTable& table);     // Sound and Video
+void registerInputCommands(CommandTable& table);     // the mouse-pointer command
 
 }  // namespace orbek

@@ -9,6 +9,7 @@
 #include "sys/ipc_state.h"
 #include "sys/dll_calls.h"
 #include "sys/media_commands.h"
+#include "ui/input_state.h"
 #include "vars/builtin_names.h"
 #include "vars/line_scramble.h"
 
@@ -29,6 +30,7 @@ Runtime::Runtime(Dialogs& d, Host& h) : dialogs(d), host(h) {
     installIpc(*this);
     installDllCalls(*this);
     installMedia(*this);
+    installInput(*this);
 }
 
 }  // namespace orbek

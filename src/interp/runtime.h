@@ -23,6 +23,7 @@
 #include "sys/sys_state.h"
 #include "ui/dialogs.h"
 #include "ui/graphics.h"
+#include "ui/input_state.h"
 #include "ui/ui_state.h"
 #include "ui/window_system.h"
 #include "vars/builtin_state.h"
@@ -112,6 +113,7 @@ public:
     FileOpsState fileOps;   // folder-count results and hooks of the file commands
     EventState events;      // waits, deferred requests, external functions, script engine
     GraphicsState graphics;  // picture buffer, window lookups and colours of the drawing layer
+    InputState input;       // keys, mouse and pointer of the runtime's own windows
 
     // Display windows and elements; null where no window system exists (unit tests, runs
     // without Qt widgets), and then every window command does nothing.

@@ -128,7 +128,10 @@ bool beforeClose(Runtime& rt, int w, int how) {
             return false;
         }
     }
-    if (WindowFields* f = ws->fields(w)) f->hotkeyAtom = 0;
+    if (WindowFields* f = ws->fields(w); f && f->hotkeyAtom != 0) {
+        f->hotkeyAtom = 0;
+        if (rt.input.hooks.setHotkey) rt.input.hooks.setHotkey(w, 0, 0);
+    }
     return true;
 }
 

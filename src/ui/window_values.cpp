@@ -415,8 +415,17 @@ bool setWindowItem(Runtime& rt, WindowSystem& ws, int w, std::string_view r, con
     if (r == ".ID") {
         if (ActivateWindow(rt, trimView(t.value), false)) ws.activate(ws.currentWindow());
     } else if (r == ".HOTKEY") {
-        // Global hotkeys are the events layer's; the key is kept for it.
-        f->hotkeyAtom = std::string(t.value).empty() ? 0 : 1;
+        // "key;modifiers", each a number; key 0 removes the hotkey.
+        const std::string_view v = t.value;
+        const std::size_t semi = v.find(';');
+        const double key = Rechne(rt, v.substr(0, semi));
+        const double mods = semi == std::string_view::npos ? 0 : Rechne(rt, v.substr(semi + 1));
+        const int k = std::isfinite(key) ? static_cast<int>(std::lround(key)) & 0xFF : 0;
+        const int m = std::isfinite(mods) ? static_cast<int>(std::lround(mods)) & 0xF : 0;
+        const auto& hook = rt.input.hooks.setHotkey;
+        const bool registered = hook && hook(w, k, m);
+        f = ws.fields(w);
+        if (f) f->hotkeyAtom = k != 0 && registered ? 1 : 0;
     } else if (r.rfind(".ANIMIEREN", 0) == 0) {
         // The platform's window animations have no counterpart; the window is simply shown.
         ws.show(w);

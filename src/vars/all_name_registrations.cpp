@@ -8,6 +8,7 @@
 #include "interp/script_functions.h"
 #include "sys/sys_names.h"
 #include "vars/builtin_names.h"
+#include "ui/input_commands.h"
 #include "ui/window_core.h"
 
 namespace orbek {
@@ -23,6 +24,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerCodeSpecialNames(r);
     registerFunctionSpecialNames(r);
     registerPictureSpecialNames(r);
+    registerInputSpecialNames(r);
     registerWindowSpecialNames(r);
     registerSysSpecialNames(r);
     registerWmiSpecialNames(r);

@@ -153,13 +153,6 @@ void DisplayWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
 }
 
-void DisplayWindow::mousePressEvent(QMouseEvent* e) {
-    // With MoveDirect a press on the background drags the window, as its caption would.
-    if (fields_.moveDirect && e->button() == Qt::LeftButton && windowHandle())
-        windowHandle()->startSystemMove();
-    QWidget::mousePressEvent(e);
-}
-
 void DisplayWindow::closeEvent(QCloseEvent* e) {
     const int how = closeMode_;
     closeMode_ = closeby::User;

@@ -53,7 +53,6 @@ class DisplayWindow : public QWidget {
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
 
   private:
     void refreshShape();

@@ -171,6 +171,16 @@ struct NumPicture {
     }
 };
 
+// Characters that can start a token other than a literal.
+bool meansSomething(char c) {
+    switch (c) {
+        case '"': case '\\': case '0': case '#': case '.': case ',': case '%': case 'E': case 'e':
+            return true;
+        default:
+            return false;
+    }
+}
+
 NumPicture tokenizeNumber(std::string_view s) {
     NumPicture pic;
     std::vector<NumToken>& t = pic.t;
@@ -211,7 +221,12 @@ NumPicture tokenizeNumber(std::string_view s) {
             t.push_back({NumToken::Exp, c, s[i + 1] == '+'});
             ++i;
         } else {
-            literal(s.substr(i, 1));
+            // A run of characters that mean nothing in a number picture is one literal; taking
+            // it at once keeps long literal pictures cheap.
+            std::size_t end = i + 1;
+            while (end < s.size() && !meansSomething(s[end])) ++end;
+            literal(s.substr(i, end - i));
+            i = end - 1;
         }
     }
     return pic;

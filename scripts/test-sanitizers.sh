@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the test suite with AddressSanitizer and UndefinedBehaviorSanitizer (Debug, gcc) into
-# build-asan/ and runs it; leaks are reported. Pass another build folder as the first argument.
+# build-asan/ and runs it; leaks are reported. The suite includes the replay of every fuzz corpus
+# (tests fuzz_<target>.*). Pass another build folder as the first argument.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build-asan}"

@@ -154,20 +154,46 @@ char digitAt(const Digits& x, int index) {
 // ---------------------------------------------------------------------------------------------
 // Number pictures
 
+// One piece of a number picture. Tokens are small and literal characters live in one shared
+// buffer, so that a long picture costs little more than its own length.
 struct NumToken {
-    enum Type { Zero, Hash, Point, Comma, Percent, Exp, Literal } type;
-    std::string text;  // Literal: the characters; Exp: "E" or "e"
-    bool expPlus = false;
+    enum Type : std::uint8_t { Zero, Hash, Point, Comma, Percent, Exp, Literal } type;
+    char expLetter = 0;    // Exp: "E" or "e"
+    bool expPlus = false;  // Exp: "E+" rather than "E-"
+    std::size_t from = 0, to = 0;  // Literal: its characters in NumPicture::literals
 };
 
-std::vector<NumToken> tokenizeNumber(std::string_view s) {
+struct NumPicture {
     std::vector<NumToken> t;
+    std::string literals;
+    std::string_view literal(const NumToken& tok) const {
+        return std::string_view(literals).substr(tok.from, tok.to - tok.from);
+    }
+};
+
+// Characters that can start a token other than a literal.
+bool meansSomething(char c) {
+    switch (c) {
+        case '"': case '\\': case '0': case '#': case '.': case ',': case '%': case 'E': case 'e':
+            return true;
+        default:
+            return false;
+    }
+}
+
+NumPicture tokenizeNumber(std::string_view s) {
+    NumPicture pic;
+    std::vector<NumToken>& t = pic.t;
+    t.reserve(s.size());
     bool point = false, exp = false;
-    auto literal = [&t](std::string_view text) {
+    auto literal = [&pic, &t](std::string_view text) {
+        pic.literals.append(text);
+        const std::size_t end = pic.literals.size();
+        // Adjacent literals are one token: its characters end where the buffer ends.
         if (!t.empty() && t.back().type == NumToken::Literal)
-            t.back().text.append(text);
+            t.back().to = end;
         else
-            t.push_back({NumToken::Literal, std::string(text)});
+            t.push_back({NumToken::Literal, 0, false, end - text.size(), end});
     };
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
@@ -179,32 +205,38 @@ std::vector<NumToken> tokenizeNumber(std::string_view s) {
         } else if (c == '\\') {
             if (i + 1 < s.size()) literal(s.substr(++i, 1));
         } else if (c == '0') {
-            t.push_back({NumToken::Zero, {}});
+            t.push_back({NumToken::Zero});
         } else if (c == '#') {
-            t.push_back({NumToken::Hash, {}});
+            t.push_back({NumToken::Hash});
         } else if (c == '.' && !point && !exp) {
             point = true;
-            t.push_back({NumToken::Point, {}});
+            t.push_back({NumToken::Point});
         } else if (c == ',' && !exp) {
-            t.push_back({NumToken::Comma, {}});
+            t.push_back({NumToken::Comma});
         } else if (c == '%') {
-            t.push_back({NumToken::Percent, {}});
+            t.push_back({NumToken::Percent});
         } else if ((c == 'E' || c == 'e') && !exp && i + 1 < s.size() &&
                    (s[i + 1] == '+' || s[i + 1] == '-')) {
             exp = true;
-            t.push_back({NumToken::Exp, std::string(1, c), s[i + 1] == '+'});
+            t.push_back({NumToken::Exp, c, s[i + 1] == '+'});
             ++i;
         } else {
-            literal(s.substr(i, 1));
+            // A run of characters that mean nothing in a number picture is one literal; taking
+            // it at once keeps long literal pictures cheap.
+            std::size_t end = i + 1;
+            while (end < s.size() && !meansSomething(s[end])) ++end;
+            literal(s.substr(i, end - i));
+            i = end - 1;
         }
     }
-    return t;
+    return pic;
 }
 
 // Formats the absolute value `a` with one picture section; `minus` puts a sign in front.
 std::string formatPicture(double a, bool minus, std::string_view section,
                           const LocaleProfile& loc) {
-    const std::vector<NumToken> t = tokenizeNumber(section);
+    const NumPicture pic = tokenizeNumber(section);
+    const std::vector<NumToken>& t = pic.t;
     std::size_t expAt = t.size(), pointAt = t.size();
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i].type == NumToken::Exp && expAt == t.size()) expAt = i;
@@ -316,7 +348,7 @@ std::string formatPicture(double a, bool minus, std::string_view section,
         } else if (tok.type == NumToken::Percent) {
             out.push_back('%');
         } else if (tok.type == NumToken::Exp) {
-            out += tok.text;
+            out.push_back(tok.expLetter);
             if (exponent < 0)
                 out.push_back('-');
             else if (tok.expPlus)
@@ -325,7 +357,7 @@ std::string formatPicture(double a, bool minus, std::string_view section,
             while (static_cast<int>(e.size()) < nExpZero) e.insert(e.begin(), '0');
             out += e;
         } else if (tok.type == NumToken::Literal) {
-            out += tok.text;
+            out += pic.literal(tok);
         }
     }
     return out;

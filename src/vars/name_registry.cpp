@@ -83,9 +83,9 @@ std::string errorValue(Runtime& rt, const Bracket& br) {
 }
 
 // Errors this layer finds (a full table, a substitution that does not end) go to the script's
-// error routine and box; Abort ends the program, Retry runs the line again.
-void reportVarsError(Runtime& rt, std::string_view text, std::string_view title) {
-    CallErrorIR(rt, text, title, false, true);
+// error routine and box.
+void reportVarsError(Runtime& rt, std::string_view text, std::string_view title, bool handleError) {
+    CallErrorIR(rt, text, title, false, handleError);
 }
 
 // The runtime has no editor attached.

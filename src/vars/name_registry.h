@@ -86,7 +86,9 @@ struct SpecialRegistry {
     TargetSetter pluginTarget = nullptr;
     // A runtime error found by this layer (text, title); without a reporter the error is only
     // flagged in the substitution state. Filled by registerVarsSpecialNames.
-    void (*reportError)(Runtime&, std::string_view text, std::string_view title) = nullptr;
+    // With `handleError`, Abort in the box ends the program and Retry runs the line again.
+    void (*reportError)(Runtime&, std::string_view text, std::string_view title,
+                        bool handleError) = nullptr;
 
     void addGroup(std::string_view group, GroupReader read, bool previewSafe = true);
     void addBuiltin(std::string_view name, BuiltinReader read, bool previewSafe = true);

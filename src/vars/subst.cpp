@@ -184,7 +184,8 @@ void reportLimit(Runtime& rt, const SpecialRegistry& reg, std::string_view conte
     if (reg.reportError) {
         std::string msg(kLimitHead.view());
         msg.append(content).append(kLimitTail.view());
-        reg.reportError(rt, msg, kLimitTitle.view());
+        // The run goes on whatever the answer: the substitution has already stopped.
+        reg.reportError(rt, msg, kLimitTitle.view(), false);
     }
 }
 

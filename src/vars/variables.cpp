@@ -43,7 +43,8 @@ void SetVar(Runtime& rt, std::string_view name, std::string_view value, bool byp
     }
     if (!rt.vars.SetVar(name, value)) {
         const SpecialRegistry& reg = *rt.vars.subst.names;
-        if (reg.reportError) reg.reportError(rt, kOverflowText.view(), kOverflowTitle.view());
+        // Abort ends the program: a loop that fills the table would otherwise ask at every pass.
+        if (reg.reportError) reg.reportError(rt, kOverflowText.view(), kOverflowTitle.view(), true);
     }
 }
 

@@ -1,11 +1,13 @@
 // Replays a fuzz target's corpus once, without fuzzing: every input in fuzz/corpus/<target>/
 // (each one kept because it once found a fault, or as a seed) runs through the target's own
-// entry point as one test. A crash fails under the sanitizers; the test's time limit (set in
-// CMake) fails an input that has become slow again.
+// entry point as one test. A crash fails under the sanitizers, and an input that takes more than
+// 10 s of processor time has become slow again. Processor time, not wall time: the machines
+// that run the suite are shared, and a busy neighbour must not fail an input.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <ctime>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
+
+// The limit of one input: far above what any input of the corpus needs, far below the minutes a
+// quadratic path takes.
+constexpr double kMaxSecondsPerInput = 10.0;
 
 std::vector<std::string> corpusFiles() {
     std::vector<std::string> files;
@@ -37,9 +43,12 @@ TEST_P(CorpusReplay, RunsWithoutFault) {
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path;
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::clock_t start = std::clock();
     EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()),
               0)
         << path;
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    EXPECT_LT(seconds, kMaxSecondsPerInput) << path;
 }
 
 // Test names from file names: letters and digits only.

@@ -10,5 +10,6 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DORBEK_SANITIZE=ON >/dev/null
 cmake --build "$dir" -j2
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 ctest --test-dir "$dir" --output-on-failure -j2

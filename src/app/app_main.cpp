@@ -20,6 +20,7 @@
 #include "platform/atomic_file.h"
 #include "script/listing.h"
 #include "ui/dialog_log.h"
+#include "ui/qt/dde_bus.h"
 #include "ui/qt/qt_dialogs.h"
 #include "ui/qt/qt_host.h"
 #include "ui/qt/qt_input.h"

@@ -22,7 +22,7 @@ struct WindowRect {
 
 // One keystroke of a key sequence: a character, or a key by its Windows virtual-key code, with
 // the modifiers held down while it is pressed.
-struct KeyStroke {
+struct ForeignKeyStroke {
     char32_t character = 0;  // set for a typed character
     int virtualKey = 0;      // set for a named key ({ENTER} …)
     bool shift = false, control = false, alt = false;
@@ -68,7 +68,7 @@ class ForeignWindows {
     virtual bool close(WindowHandle w) = 0;  // asks politely (WM_DELETE_WINDOW)
 
     // Keys to the window with the keyboard focus, as if typed.
-    virtual bool sendKeys(const std::vector<KeyStroke>& keys) = 0;
+    virtual bool sendKeys(const std::vector<ForeignKeyStroke>& keys) = 0;
     // Holds (true) or releases (false) all pointer and keyboard input of the desktop.
     virtual bool grabInput(bool on) = 0;
     // Milliseconds since the last input of the session; -1 when unknown.

@@ -46,7 +46,7 @@ class UnavailableWindows : public ForeignWindows {
     bool maximize(WindowHandle, bool) override { return false; }
     bool setShown(WindowHandle, bool) override { return false; }
     bool close(WindowHandle) override { return false; }
-    bool sendKeys(const std::vector<KeyStroke>&) override { return false; }
+    bool sendKeys(const std::vector<ForeignKeyStroke>&) override { return false; }
     bool grabInput(bool) override { return false; }
     std::int64_t idleMilliseconds() override { return -1; }
     bool capture(WindowHandle, CapturedImage&) override { return false; }
@@ -289,10 +289,10 @@ class X11Windows : public ForeignWindows {
         return true;
     }
 
-    bool sendKeys(const std::vector<KeyStroke>& keys) override {
+    bool sendKeys(const std::vector<ForeignKeyStroke>& keys) override {
         int event = 0, error = 0, major = 0, minor = 0;
         if (!XTestQueryExtension(d_, &event, &error, &major, &minor)) return false;
-        for (const KeyStroke& k : keys) typeOne(k);
+        for (const ForeignKeyStroke& k : keys) typeOne(k);
         XSync(d_, False);
         return true;
     }
@@ -548,7 +548,7 @@ class X11Windows : public ForeignWindows {
         return spare;
     }
 
-    void typeOne(const KeyStroke& k) {
+    void typeOne(const ForeignKeyStroke& k) {
         const KeySym sym =
             k.virtualKey ? keySymOfVirtualKey(k.virtualKey) : keySymOfCharacter(k.character);
         if (sym == NoSymbol) return;

@@ -66,8 +66,8 @@ struct Mods {
     bool shift = false, control = false, alt = false;
 };
 
-KeyStroke stroke(const Mods& m) {
-    KeyStroke k;
+ForeignKeyStroke stroke(const Mods& m) {
+    ForeignKeyStroke k;
     k.shift = m.shift;
     k.control = m.control;
     k.alt = m.alt;
@@ -78,7 +78,7 @@ class Parser {
   public:
     explicit Parser(std::string_view t) : text_(t) {}
 
-    void parse(std::vector<KeyStroke>& out, Mods held, bool inGroup) {
+    void parse(std::vector<ForeignKeyStroke>& out, Mods held, bool inGroup) {
         Mods next = held;
         while (pos_ < text_.size()) {
             const char c = text_[pos_];
@@ -98,7 +98,7 @@ class Parser {
                     next.alt = true;
                     continue;
                 case '~': {
-                    KeyStroke k = stroke(next);
+                    ForeignKeyStroke k = stroke(next);
                     k.virtualKey = vk::Return;
                     out.push_back(k);
                     break;
@@ -110,7 +110,7 @@ class Parser {
                     braces(out, next);
                     break;
                 default: {
-                    KeyStroke k = stroke(next);
+                    ForeignKeyStroke k = stroke(next);
                     k.character = cp1252ToCodePoint(static_cast<unsigned char>(c));
                     out.push_back(k);
                     break;
@@ -122,7 +122,7 @@ class Parser {
 
   private:
     // "{NAME}" or "{NAME n}"; "{}}" and "{{}" are the braces themselves.
-    void braces(std::vector<KeyStroke>& out, const Mods& m) {
+    void braces(std::vector<ForeignKeyStroke>& out, const Mods& m) {
         std::size_t close = text_.find('}', pos_ + 1);
         if (close == std::string_view::npos) {
             pos_ = text_.size();
@@ -140,7 +140,7 @@ class Parser {
         // A limit, so that a typo such as {a 99999999} cannot flood the desktop.
         constexpr int kMaxRepeat = 1000;
         if (repeat > kMaxRepeat) repeat = kMaxRepeat;
-        KeyStroke k = stroke(m);
+        ForeignKeyStroke k = stroke(m);
         if (inner.size() == 1) {
             k.character = cp1252ToCodePoint(static_cast<unsigned char>(inner[0]));
         } else {
@@ -163,8 +163,8 @@ class Parser {
 
 }  // namespace
 
-std::vector<KeyStroke> parseKeySequence(std::string_view keys) {
-    std::vector<KeyStroke> out;
+std::vector<ForeignKeyStroke> parseKeySequence(std::string_view keys) {
+    std::vector<ForeignKeyStroke> out;
     Parser(keys).parse(out, {}, false);
     return out;
 }

@@ -23,6 +23,6 @@ inline constexpr int Back = 0x08, Tab = 0x09, Return = 0x0D, Pause = 0x13, Capit
 // parentheses, "~" Enter, braces for named keys ({ENTER}, {F5}), for characters that are
 // otherwise special ({+}, {%}, {{}) and for repeats ({a 3}, {LEFT 2}). An unknown name in
 // braces is dropped. Never fails.
-std::vector<KeyStroke> parseKeySequence(std::string_view keys);
+std::vector<ForeignKeyStroke> parseKeySequence(std::string_view keys);
 
 }  // namespace orbek

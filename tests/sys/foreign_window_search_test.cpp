@@ -96,7 +96,7 @@ class FakeWindows : public ForeignWindows {
         w[h].closed = true;
         return true;
     }
-    bool sendKeys(const std::vector<KeyStroke>&) override { return true; }
+    bool sendKeys(const std::vector<ForeignKeyStroke>&) override { return true; }
     bool grabInput(bool) override { return true; }
     std::int64_t idleMilliseconds() override { return 1234; }
     bool capture(WindowHandle, CapturedImage&) override { return false; }

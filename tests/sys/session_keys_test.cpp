@@ -82,9 +82,9 @@ TEST(WindowsBeenden, WithoutASessionLayerStandbyIsRefused) {
     EXPECT_EQ(f.rt->vars.GetVar("weiter"), "1");
 }
 
-std::string describe(const std::vector<KeyStroke>& keys) {
+std::string describe(const std::vector<ForeignKeyStroke>& keys) {
     std::string out;
-    for (const KeyStroke& k : keys) {
+    for (const ForeignKeyStroke& k : keys) {
         if (!out.empty()) out += ' ';
         if (k.shift) out += "S-";
         if (k.control) out += "C-";

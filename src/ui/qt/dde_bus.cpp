@@ -148,13 +148,18 @@ void connectBusServices(Runtime& rt) {
     // Published shortly after the start: reaching the bus costs a round trip to the bus
     // daemon, which a script that is done within a few lines has no use for. Requests reach a
     // script only while it lets events run anyway.
-    Runtime* r = &rt;
-    QTimer::singleShot(kPublishDelayMs, QCoreApplication::instance(), [r] {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected()) return;
-        auto* server = new DdeServer(*r, bus, QCoreApplication::instance());
-        server->publish();
-        r->ipc.dde.topicChanged = [server](Runtime&) { server->publish(); };
+    // The application is made at the start of the main run, so the timer is set there, once.
+    rt.runStartSteps.push_back([scheduled = false](Runtime& rt2) mutable {
+        if (scheduled || !QCoreApplication::instance()) return;
+        scheduled = true;
+        Runtime* r = &rt2;
+        QTimer::singleShot(kPublishDelayMs, QCoreApplication::instance(), [r] {
+            QDBusConnection bus = QDBusConnection::sessionBus();
+            if (!bus.isConnected()) return;
+            auto* server = new DdeServer(*r, bus, QCoreApplication::instance());
+            server->publish();
+            r->ipc.dde.topicChanged = [server](Runtime&) { server->publish(); };
+        });
     });
 }
 

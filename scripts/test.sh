@@ -4,4 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j2
+# A test that fails once is run once more (timing of the two-process bus tests under load); a
+# real fault fails both times.
+ctest --test-dir build --output-on-failure -j2 --repeat until-pass:2

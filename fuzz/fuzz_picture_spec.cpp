@@ -1,4 +1,4 @@
-// Fuzz target: the picture-specification parser and the card numbering. Cropped
+// Fuzz target: the parser of picture source texts and the card numbering. Cropped
 // specifications must end in "%", arguments must be parts of the text, and card requests must
 // stay inside the library's indexes.
 #include <cstddef>

@@ -49,7 +49,7 @@ struct SysState {
     // The current foreign window.
     WindowHandle foreignHandle = 0;
     int foreignDepth = 0;
-    std::string foreignSearch;  // the last non-empty specification, for NACHFOLGER
+    std::string foreignSearch;  // the last non-empty search text, for NACHFOLGER
 
     // The other programs' windows; null until first used, then the X11 layer (or a layer whose
     // available() is false). Tests put their own in.

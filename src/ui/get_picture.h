@@ -1,4 +1,4 @@
-// `GetPicture`: a picture specification turned into the picture of the picture buffer, with
+// `GetPicture`: a picture source text turned into the picture of the picture buffer, with
 // cropping and the script's picture mode for pictures that cannot be loaded.
 #pragma once
 

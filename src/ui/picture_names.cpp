@@ -1,4 +1,4 @@
-// The assignment target BILDSPEICHERN: a picture specification saved as a bitmap file or put
+// The assignment target BILDSPEICHERN: the picture of a source text saved as a bitmap file or put
 // on the clipboard.
 #include <string>
 

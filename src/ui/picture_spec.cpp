@@ -67,7 +67,7 @@ PictureSpec parsePictureSpec(std::string_view spec) {
     PictureSpec out;
     std::string text(spec);
     // Cropping: the numbers stand after the first ";", before the last character (the closing
-    // "%" of a "%…%" form); the specification keeps the part before the ";" and a "%".
+    // "%" of a "%…%" form); the source text keeps the part before the ";" and a "%".
     if (const std::size_t semi = text.find(';'); semi != std::string::npos) {
         std::string_view numbers = std::string_view(text).substr(semi + 1);
         if (!numbers.empty()) numbers.remove_suffix(1);

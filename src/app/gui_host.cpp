@@ -60,14 +60,15 @@ ScreenSize headlessScreen(const char* setting) {
 
 namespace {
 
-// Points the offscreen platform at a screen description of the headless size. The file is only
-// read while the application starts.
+// Points the offscreen platform at a screen description of the headless size, without the
+// 2-pixel frame it would otherwise give each window (it also moves windows placed left of or above
+// the screen edge by that frame). The file is only read while the application starts.
 std::string writeOffscreenConfig(const ScreenSize& s) {
     char path[] = "/tmp/orbek-screen-XXXXXX";
     const int fd = ::mkstemp(path);
     if (fd < 0) return {};
     const std::string json =
-        "{\"screens\":[{\"name\":\"orbek\",\"x\":0,\"y\":0,\"width\":" + std::to_string(s.width) +
+        "{\"windowFrameMargins\":false,\"screens\":[{\"name\":\"orbek\",\"x\":0,\"y\":0,\"width\":" + std::to_string(s.width) +
         ",\"height\":" + std::to_string(s.height) +
         ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}";
     const bool ok = ::write(fd, json.data(), json.size()) == static_cast<ssize_t>(json.size());

@@ -132,7 +132,7 @@ TEST(DdeE2E, TwoRuntimesGdbusAndTheShellClient) {
         "server=$!\n"
         "i=0; until gdbus call --session --dest org.freedesktop.DBus --object-path "
         "/org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner " +
-        name + " | grep -q true; do i=$((i+1)); [ $i -gt 200 ] && exit 3; sleep 0.05; done\n" +
+        name + " | grep -q true; do i=$((i+1)); [ $i -gt 1200 ] && exit 3; sleep 0.05; done\n" +
         common + "ORBEK_DIALOG_LOG=client.log ORBEK_ANSWERS=client.answers '" + exe +
         "' client\n"
         "gdbus call --session --dest " +

@@ -1,14 +1,13 @@
-// Xvfb for tests: the first display number from 90 up without a lock file or socket.
+// Xvfb for tests on a display number of its own choosing.
 #include "support/xvfb_display.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <vector>
 
 extern char** environ;
@@ -18,17 +17,6 @@ namespace orbek::test {
 namespace {
 
 bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
-
-bool socketAnswers(const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
 
 std::string findOnPath(const std::string& name) {
     for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
@@ -68,29 +56,42 @@ bool waitForFile(const std::string& path, int ms) {
     return false;
 }
 
+// Xvfb picks the display number itself (-displayfd) and writes it to a pipe once it listens,
+// so tests running at the same time never race for one number.
 XvfbDisplay::XvfbDisplay() {
     const std::string xvfb = findOnPath("Xvfb");
     if (xvfb.empty()) {
         problem_ = "Xvfb is not installed";
         return;
     }
-    for (int n = 90; n < 190; ++n) {
-        const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-        if (exists("/tmp/.X" + std::to_string(n) + "-lock") || exists(sock)) continue;
-        name_ = ":" + std::to_string(n);
-        pid_ = startProgram(xvfb, {name_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-        if (pid_ <= 0) break;
-        bool ended = false;
-        for (int i = 0; i < 500 && !ended; ++i) {
-            if (socketAnswers(sock)) return;
-            ended = waitProgram(pid_, 10) >= 0;  // the number was taken after all
-        }
-        if (!ended) {
-            ::kill(pid_, SIGTERM);
-            waitProgram(pid_, 2000);
-        }
-        pid_ = 0;
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        problem_ = "no pipe for Xvfb";
+        return;
     }
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    pid_ = startProgram(xvfb, {"-displayfd", std::to_string(fds[1]), "-screen", "0",
+                               "1024x768x24", "-nolisten", "tcp"});
+    ::close(fds[1]);
+    std::string number;
+    for (bool done = false; pid_ > 0 && !done;) {
+        pollfd p{fds[0], POLLIN, 0};
+        if (::poll(&p, 1, 10000) <= 0) break;
+        char c = 0;
+        if (::read(fds[0], &c, 1) != 1) break;
+        if (c == '\n') done = true;
+        else number += c;
+    }
+    ::close(fds[0]);
+    if (pid_ > 0 && !number.empty()) {
+        name_ = ":" + number;
+        return;
+    }
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        waitProgram(pid_, 2000);
+    }
+    pid_ = 0;
     problem_ = "Xvfb did not start";
 }
 

@@ -1,4 +1,4 @@
-// A private X server for tests: Xvfb on a free display number, started by the test and ended
+// A private X server for tests: Xvfb on a display number it picks itself, started by the test and ended
 // with it.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -222,15 +223,83 @@ std::string SystemFolder() {
     return s;
 }
 
+namespace {
+
+// The current folder as the script named it, while the process is still in the folder that name
+// led to: a script that entered "C:\\Daten" reads that back, not the Linux folder behind it.
+struct NamedFolder {
+    std::string native;  // getcwd() right after the change
+    std::string shown;   // the script's name for it, without a trailing separator
+};
+NamedFolder& namedFolder() {
+    static NamedFolder f;
+    return f;
+}
+
+std::string workingFolder() {
+    char buf[PATH_MAX];
+    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}
+
+std::vector<std::string_view> parts(std::string_view p) {
+    std::vector<std::string_view> out;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = p.find('\\', start);
+        out.push_back(p.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return out;
+        start = end + 1;
+    }
+}
+
+bool isDrivePath(std::string_view p) {
+    return p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]));
+}
+
+// The script's name of the folder it just entered with `given`, or "" when it is best shown as
+// the Linux folder (a Linux path, or a relative step that leaves the named tree).
+std::string shownName(std::string_view given, const std::string& before) {
+    std::string g = uniformSeparators(given);
+    if (isDrivePath(g) && (g.size() == 2 || g[2] != '\\')) g.insert(2, "\\");
+    const bool unc = g.rfind("\\\\", 0) == 0;
+    if (!isDrivePath(g) && !unc) {
+        if (before.empty() || g.empty() || g[0] == '/' || g[0] == '\\') return {};
+        g = before + "\\" + g;
+    }
+    // The drive (or the UNC server and share) stays; "." and ".." steps are resolved.
+    const std::size_t keep = unc ? 2 : 1;
+    std::vector<std::string_view> kept;
+    for (std::string_view part : parts(g)) {
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (kept.size() > keep) kept.pop_back();
+            continue;
+        }
+        kept.push_back(part);
+    }
+    std::string out = unc ? "\\\\" : "";
+    for (std::size_t i = 0; i < kept.size(); ++i) out += (i ? "\\" : "") + std::string(kept[i]);
+    if (!unc && kept.size() == 1) out += '\\';  // "C:" is the drive's root
+    return out;
+}
+
+}  // namespace
+
 std::string currentFolder() {
-    char buf[4096];
-    if (!::getcwd(buf, sizeof buf)) return {};
-    return scriptPathFromNative(buf);
+    const std::string now = workingFolder();
+    if (now.empty()) return {};
+    const NamedFolder& named = namedFolder();
+    if (!named.shown.empty() && now == named.native) return named.shown;
+    return scriptPathFromNative(now);
 }
 
 bool changeFolder(std::string_view scriptPath) {
     const std::string n = nativePath(scriptPath);
-    return ::chdir(n.c_str()) == 0;
+    NamedFolder& named = namedFolder();
+    const std::string before = workingFolder() == named.native ? named.shown : std::string();
+    if (::chdir(n.c_str()) != 0) return false;
+    named.native = workingFolder();
+    named.shown = shownName(scriptPath, before);
+    return true;
 }
 
 bool isDriveRoot(const std::string& linuxPath) {

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/atomic_file.h"
 #include "platform/file_attributes.h"
 
 namespace orbek {
@@ -47,23 +48,25 @@ int changed(const std::string& nativePath, int err) {
 }  // namespace
 
 int readWholeFile(const std::string& nativePath, std::string& out) {
-    out.clear();
-    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
+    return readRegularFile(nativePath, out);
+}
+
+int openForReading(const std::string& nativePath) {
+    // Opened without blocking, so that a FIFO without a writer does not stop the script; only
+    // regular files are read, because a device or a pipe may never end.
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -errno;
     struct stat st{};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return closeChecked(fd, EISDIR);
-    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return closeChecked(fd, errno);
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
+    int err = 0;
+    if (::fstat(fd, &st) != 0) err = errno;
+    else if (S_ISDIR(st.st_mode)) err = EISDIR;
+    else if (!S_ISREG(st.st_mode)) err = ENODEV;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
+    if (err != 0) {
+        ::close(fd);
+        return -err;
     }
-    return closeChecked(fd, 0);
+    return fd;
 }
 
 int writeFileBytes(const std::string& nativePath, std::string_view bytes, bool append) {

@@ -9,8 +9,13 @@
 
 namespace orbek {
 
-// Reads the whole file; 0 or an errno value.
+// Reads the whole of a regular file; 0 or an errno value (EISDIR for a folder, ENODEV for a
+// device, FIFO or socket, which are not read because they may never end).
 int readWholeFile(const std::string& nativePath, std::string& out);
+
+// Opens a regular file for reading: the descriptor, or a negated errno value with the same
+// refusals as readWholeFile.
+int openForReading(const std::string& nativePath);
 
 // Writes `bytes` to the file: truncating (creating it), or appending. 0 or an errno value.
 int writeFileBytes(const std::string& nativePath, std::string_view bytes, bool append);

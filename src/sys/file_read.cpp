@@ -16,6 +16,7 @@
 #include "platform/system_error.h"
 #include "platform/win_path.h"
 #include "sys/file_commands.h"
+#include "sys/file_io.h"
 #include "sys/line_edit.h"
 #include "vars/evaluator.h"
 
@@ -146,8 +147,9 @@ void setPosition(ReadCursor& c, std::int64_t zeroBasedOffset, std::int64_t size)
 // 0 or an errno value.
 int readNextLine(ReadCursor& c, const std::string& native, std::string& text) {
     if (c.keptHandle < 0) {
-        c.keptHandle = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-        if (c.keptHandle < 0) return errno;
+        const int fd = openForReading(native);
+        if (fd < 0) return -fd;
+        c.keptHandle = fd;
     }
     const std::int64_t size = fileSize(c.keptHandle);
     LineReader reader(c.keptHandle, c.position > 0 ? c.position - 1 : 0);
@@ -161,8 +163,8 @@ int readNextLine(ReadCursor& c, const std::string& native, std::string& text) {
 // A read without N. Returns 0, kInputPastEnd, or an errno value (negated, to tell it apart).
 int readFromStart(Runtime& rt, ReadCursor& c, const std::string& native, const ReadOptions& o,
                   std::string& text) {
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -errno;
+    const int fd = openForReading(native);
+    if (fd < 0) return fd;
     const std::int64_t size = fileSize(fd);
     int result = 0;
     const std::int64_t length = o.hasLength ? o.length : size;

@@ -21,6 +21,8 @@ TEST(FoldersE2E, WritesAfterAFolderChangeLandInTheNewFolder) {
     TempDir dir;
     ::mkdir(dir.file("sub").c_str(), 0755);
     ::mkdir(dir.file("sub/tief").c_str(), 0755);
+    for (const char* d : {".xdg", ".xdg/orbek", ".xdg/orbek/c", ".xdg/orbek/c/Daten"})
+        ::mkdir(dir.file(d).c_str(), 0755);
     writeScript(dir.file("pfad.ob3"),
                 "^Pfad\n°1.3\n"
                 "Variable\tAKTPFAD=sub\n"
@@ -35,7 +37,13 @@ TEST(FoldersE2E, WritesAfterAFolderChangeLandInTheNewFolder) {
                 "Variable\tAKTPFAD=\n"
                 "DateiSchreiben\te.txt|fünf|L\n"
                 "Variable\tPFAD=C:\\\n"
-                "DateiSchreiben\tf.txt|sechs|L\n");
+                "DateiSchreiben\tf.txt|sechs|L\n"
+                // The folder reads back as the script named it, also after relative steps.
+                "DateiSchreiben\tg.txt|[AKTPFAD]|L\n"
+                "Variable\tAKTPFAD=daten\\.\n"
+                "DateiSchreiben\tg.txt|[AKTPFAD]|L\n"
+                "Variable\tAKTPFAD=..\n"
+                "DateiSchreiben\th.txt|[AKTPFAD]|L\n");
     RunResult r = runOrbek(dir, "pfad");
     EXPECT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(readFile(dir.file("sub/a.txt")), "eins\r\n");
@@ -47,6 +55,9 @@ TEST(FoldersE2E, WritesAfterAFolderChangeLandInTheNewFolder) {
     EXPECT_EQ(readFile(dir.file("e.txt")), "f\xFCnf\r\n");
     // Drive C: lies in the data folder.
     EXPECT_EQ(readFile(dir.file(".xdg/orbek/c/f.txt")), "sechs\r\n");
+    EXPECT_EQ(readFile(dir.file(".xdg/orbek/c/g.txt")), "C:\\\r\n");
+    EXPECT_EQ(readFile(dir.file(".xdg/orbek/c/h.txt")), "C:\\\r\n");
+    EXPECT_EQ(readFile(dir.file(".xdg/orbek/c/Daten/g.txt")), "C:\\daten\\\r\n");
     EXPECT_EQ(readFile(dir.file("a.txt")), "");
     EXPECT_EQ(readFile(dir.file("b.txt")), "");
 }
@@ -95,6 +106,27 @@ TEST(FoldersE2E, UnreadableScriptFilesGiveTheLoadBox) {
                                     row.text + "\",\"icon\":\"error\",\"buttons\":\"ok\",\"answer\":1}")
             << row.args;
     }
+}
+
+TEST(FoldersE2E, FileReadsRefuseDevicesAndPipesAndGoOn) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("rohr.txt").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/zero", dir.file("null.txt").c_str()), 0);
+    // Whole reads, line-by-line reads, and a search: a FIFO nobody writes to would block the
+    // script and /dev/zero never ends; each read fails with an error box (answered Ignore).
+    writeScript(dir.file("lesen.ob3"),
+                "^Lesen\n°1.3\n"
+                "DateiLesen\ta=rohr.txt|\n"
+                "DateiLesen\tb=rohr.txt|N\n"
+                "DateiLesen\tc=null.txt|\n"
+                "DateiLesen\td=null.txt|N\n"
+                "DateiLesen\te=null.txt|T'x'\n"
+                "DateiSchreiben\tweiter.txt|<[a][b][c][d][e]>|L\n");
+    RunResult r = runOrbek(dir, "lesen", "5\n5\n5\n5\n5\n");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(r.dialogs.size(), 5u) << r.log;
+    for (const std::string& d : r.dialogs) EXPECT_TRUE(contains(d, "abortretryignore")) << d;
+    EXPECT_EQ(readFile(dir.file("weiter.txt")), "<>\r\n");
 }
 
 TEST(FoldersE2E, PathsHandedToScriptsUseOneSeparatorStyle) {

@@ -184,8 +184,9 @@ void reportLimit(Runtime& rt, const SpecialRegistry& reg, std::string_view conte
     if (reg.reportError) {
         std::string msg(kLimitHead.view());
         msg.append(content).append(kLimitTail.view());
-        // The run goes on whatever the answer: the substitution has already stopped.
-        reg.reportError(rt, msg, kLimitTitle.view(), false);
+        // The substitution has already stopped; Abort ends the program, Retry runs the line
+        // again, Ignore goes on with the text reached so far.
+        reg.reportError(rt, msg, kLimitTitle.view(), true);
     }
 }
 

@@ -96,5 +96,30 @@ TEST(RuntimeErrorsE2E, AbortInTheOverflowBoxEndsTheRun) {
     EXPECT_EQ(readFile(dir.file("abbruch.txt")), "32766\r\n");
 }
 
+TEST(RuntimeErrorsE2E, AbortInTheSelfReferenceBoxEndsTheProgram) {
+    struct Row {
+        const char* answer;
+        const char* after;  // Ignore goes on with the line after; Abort runs only the end routine
+        const char* end;
+    } rows[] = {{"5\n", "weiter\r\n", ""}, {"3\n", "", "1\r\n"}};
+    for (const Row& row : rows) {
+        TempDir dir;
+        writeScript(dir.file("selbst.ob3"),
+                    "^Selbst\n°1.3\n"
+                    "Variable\tQ$=[A]\nVariable\tA=[Q$]\nVariable\tB=[A]\n"
+                    "DateiSchreiben\tdanach.txt|weiter|L\n"
+                    "Sprung\tende\n"
+                    "Marke\tProgramm_Abbruch\n"
+                    "DateiSchreiben\tabbruch.txt|[SKRIPT.ENDEGRUND]|L\n"
+                    "Zurueck\n"
+                    "Marke\tende\n");
+        RunResult r = runOrbek(dir, "selbst", row.answer);
+        ASSERT_EQ(r.dialogs.size(), 1u) << r.log;
+        EXPECT_TRUE(contains(r.dialogs[0], "Fehler bei der Ersetzung")) << r.dialogs[0];
+        EXPECT_EQ(readFile(dir.file("danach.txt")), row.after) << row.answer;
+        EXPECT_EQ(readFile(dir.file("abbruch.txt")), row.end) << row.answer;
+    }
+}
+
 }  // namespace
 }  // namespace orbek::test

@@ -145,19 +145,25 @@ TEST(DoSubst, DispatchOrderAndPreview) {
     EXPECT_EQ(f.rt->vars.subst.previewMode, 0);
 }
 
-TEST(DoSubst, SelfReferenceStopsWithAnErrorAndTheRunGoesOn) {
+TEST(DoSubst, SelfReferenceStopsWithAnErrorBox) {
     const char* values[] = {"[A]", "x[A]", "[A]x", "[A][A]", "[[A]"};
-    for (const char* v : values) {
-        RuntimeFixture f;
-        // Q$ takes the text literally; A then receives it through a protected bracket.
-        f.load(std::string("Variable\tQ$=") + v +
-               "\nVariable\tA=[Q$]\nVariable\tB=[A]\nVariable\tC=danach\n");
-        f.run();
-        EXPECT_TRUE(f.rt->vars.subst.limitReached) << v;
-        EXPECT_EQ(GetVar(*f.rt, "C"), "danach") << v;
-        ASSERT_FALSE(f.dialogs.shown.empty()) << v;
-        EXPECT_NE(f.dialogs.shown[0].box.text.find(cp("verweist")), std::string::npos);
-    }
+    struct Answer {
+        int button;
+        const char* after;  // C at the end: Ignore goes on, Abort ends the program
+    } answers[] = {{answer::Ignore, "danach"}, {answer::Abort, ""}};
+    for (const Answer& a : answers)
+        for (const char* v : values) {
+            RuntimeFixture f;
+            f.dialogs.answer(a.button);
+            // Q$ takes the text literally; A then receives it through a protected bracket.
+            f.load(std::string("Variable\tQ$=") + v +
+                   "\nVariable\tA=[Q$]\nVariable\tB=[A]\nVariable\tC=danach\n");
+            f.run();
+            EXPECT_TRUE(f.rt->vars.subst.limitReached) << v;
+            EXPECT_EQ(GetVar(*f.rt, "C"), a.after) << v << " answer " << a.button;
+            ASSERT_FALSE(f.dialogs.shown.empty()) << v;
+            EXPECT_NE(f.dialogs.shown[0].box.text.find(cp("verweist")), std::string::npos);
+        }
 }
 
 TEST(DoSubst, DeepButFiniteNestingIsNotStopped) {

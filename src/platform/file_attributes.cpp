@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/atomic_file.h"
+#include "platform/win_path.h"
 
 namespace orbek {
 
@@ -135,6 +136,7 @@ int readAttributes(const std::string& linuxPath) {
 }
 
 int writeAttributes(const std::string& linuxPath, int bits) {
+    pathFactsChanged();
     struct stat st{};
     if (!statEntry(linuxPath, st)) return ENOENT;
     bits &= winattr::Stored;

@@ -284,6 +284,13 @@ std::string shownName(std::string_view given, const std::string& before) {
 
 }  // namespace
 
+namespace {
+std::uint64_t factsGeneration = 0;
+}  // namespace
+
+std::uint64_t pathFactsGeneration() { return factsGeneration; }
+void pathFactsChanged() { ++factsGeneration; }
+
 std::string currentFolder() {
     const std::string now = workingFolder();
     if (now.empty()) return {};
@@ -297,6 +304,7 @@ bool changeFolder(std::string_view scriptPath) {
     NamedFolder& named = namedFolder();
     const std::string before = workingFolder() == named.native ? named.shown : std::string();
     if (::chdir(n.c_str()) != 0) return false;
+    pathFactsChanged();
     named.native = workingFolder();
     named.shown = shownName(scriptPath, before);
     return true;

@@ -2,6 +2,7 @@
 // separate) or Linux absolute paths ("/home/..."), and this layer finds the file on disk.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,12 @@ std::string findEntry(std::string_view folder, std::string_view name);
 
 // Changes the current folder; false when that fails.
 bool changeFolder(std::string_view scriptPath);
+
+// A counter that moves whenever something this process did may change how a script path
+// resolves or whether a file may be written: a folder change, an attribute change. Facts kept
+// about a path are valid only while the counter stays.
+std::uint64_t pathFactsGeneration();
+void pathFactsChanged();
 
 // True when the Linux path is "/" or the folder that stands for a drive (C: and every drive set
 // with ORBEK_DRIVE_X): deleting it is always refused.

@@ -133,6 +133,11 @@ ReadOptions readOptions(Runtime& rt, std::string_view options) {
     return o;
 }
 
+bool isRegularFile(const std::string& linuxPath) {
+    struct stat st{};
+    return ::stat(linuxPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::int64_t fileSize(int fd) {
     struct stat st{};
     return ::fstat(fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
@@ -221,9 +226,20 @@ void dateiLesen(Runtime& rt, std::string& parameter) {
     SplitLineO(rest, options, false);
     const ReadOptions o = readOptions(rt, options);
     if (o.hasPattern) rt.vars.SetVar(kFoundLineVar.view(), "0");
+    ReadCursor& c = rt.readCursor;
+    // A sequential read of the file whose handle is kept: the name resolves as before while no
+    // folder or attribute changed and the file is still there, so the lookup is skipped.
+    if (o.next && c.keptHandle >= 0 && rest == c.lastName &&
+        c.lastGeneration == pathFactsGeneration() && isRegularFile(c.lastPath)) {
+        std::string text;
+        const int r = readNextLine(c, c.lastPath, text);
+        if (r == 0) {
+            rt.vars.SetVar(name, text);
+            return;
+        }
+    }
     const std::string file = FindFile(rt, rest);
 
-    ReadCursor& c = rt.readCursor;
     std::string text;
     int number = 0;  // error number as scripts see it
     std::string title;
@@ -244,6 +260,10 @@ void dateiLesen(Runtime& rt, std::string& parameter) {
         try {
             if (o.next) {
                 r = -readNextLine(c, native, text);
+                if (c.keptHandle >= 0) {
+                    c.lastName = rest;
+                    c.lastGeneration = pathFactsGeneration();
+                }
             } else {
                 c.closeKept();
                 r = readFromStart(rt, c, native, o, text);

@@ -76,13 +76,19 @@ WriteOptions readOptions(Runtime& rt, std::string_view options) {
 
 // Carries out the write; 0 or an errno value. `lineTooHigh` reports a line edit whose line
 // number lies beyond the end (the file is left unchanged then).
-int writeToFile(const std::string& path, const std::string& text, const WriteOptions& o,
-                bool& lineTooHigh) {
+int writeToFile(HeldAppend& held, const std::string& path, const std::string& text,
+                const WriteOptions& o, bool& lineTooHigh) {
     const std::string crlf = o.noBreak ? std::string() : std::string("\r\n");
+    const bool append = o.mode == WriteMode::Append && !o.overwrite;
+    if (int err = 0; append && held.tryAppend(path, text + crlf, err)) return err;
     if (!FileExists(path, 22) || o.overwrite) return writeFileBytes(nativePath(path), text + crlf, false);
     const std::string native = nativePath(path);
     switch (o.mode) {
-        case WriteMode::Append: return writeFileBytes(native, text + crlf, true);
+        case WriteMode::Append: {
+            const int err = writeFileBytes(native, text + crlf, true);
+            if (err == 0) held.hold(path, native);
+            return err;
+        }
         case WriteMode::Binary:
             // O is 1-based; without it, or with a value below 1, the bytes go to the end.
             return writeFileAt(native, text, o.hasOffset && o.offset >= 1 ? o.offset - 1 : -1);
@@ -126,7 +132,7 @@ void dateiSchreiben(Runtime& rt, std::string& parameter) {
     bool lineTooHigh = false;
     int err = 0;
     try {
-        err = writeToFile(file, text, o, lineTooHigh);
+        err = writeToFile(rt.sys.heldAppend, file, text, o, lineTooHigh);
     } catch (...) {
         err = ENOMEM;
     }

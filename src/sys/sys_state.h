@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foreign_windows.h"
+#include "sys/held_append.h"
 
 namespace orbek {
 
@@ -59,6 +60,8 @@ struct SysState {
 
     SessionControl session;
     ScreenSource screen;
+    // The file `DateiSchreiben … |A` appended to last, kept open.
+    HeldAppend heldAppend;
     // Joystick devices (/dev/input/js0 …); tests point it at a folder of their own.
     std::string joystickFolder = "/dev/input";
 };

@@ -13,8 +13,18 @@ QtHost::QtHost() = default;
 QtHost::~QtHost() = default;
 
 void QtHost::processEvents() {
+    if (linesToSkip_ > 0) {
+        --linesToSkip_;
+        return;
+    }
     const auto now = std::chrono::steady_clock::now();
-    if (now < nextPoll_) return;
+    const bool fast = now - lastLook_ < kEventPollInterval / 4;
+    lastLook_ = now;
+    if (now < nextPoll_) {
+        linesToSkip_ = fast ? kLinesPerLook - 1 : 0;
+        return;
+    }
+    linesToSkip_ = 0;
     nextPoll_ = now + kEventPollInterval;
     QCoreApplication::sendPostedEvents();
     if (auto* d = QAbstractEventDispatcher::instance()) d->processEvents(QEventLoop::AllEvents);

@@ -39,6 +39,12 @@ private:
     // at full speed.
     static constexpr std::chrono::microseconds kEventPollInterval{2000};
     std::chrono::steady_clock::time_point nextPoll_{};
+    // Reading the clock itself is a visible share of a tight loop's time. While lines run fast
+    // (16 of them took less than a quarter of the interval) the clock is read every 16th line
+    // only, which delays an event by well under the interval.
+    static constexpr int kLinesPerLook = 16;
+    std::chrono::steady_clock::time_point lastLook_{};
+    int linesToSkip_ = 0;
 };
 
 }  // namespace orbek

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "ui/bmp_writer.h"
 
 namespace orbek::test {
 namespace {
@@ -237,6 +238,49 @@ TEST_F(PrintTools, GrafikDrawsOnThePrinterPage) {
     ASSERT_EQ(page.width, 210) << p.run.log;
     EXPECT_TRUE(near(page.at(35, 20), 0xFF0000)) << std::hex << page.at(35, 20);
     EXPECT_TRUE(near(page.at(35, 35), 0xFFFFFF)) << std::hex << page.at(35, 35);
+}
+
+// A 100 × 50 pixel picture, red on the left half and blue on the right.
+void writeHalves(const std::string& path) {
+    std::vector<std::uint32_t> px;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x) px.push_back(x < 50 ? 0xFF0000u : 0x0000FFu);
+    writeFile(path, encodeBmp24(100, 50, px));
+}
+
+TEST_F(PrintTools, DruckbildScalesKeepsProportionsAndMirrors) {
+    struct Case {
+        const char* name;
+        const char* options;
+        // Page pixels (one per millimetre) and their colours.
+        std::vector<std::pair<std::pair<int, int>, std::uint32_t>> pixels;
+    } cases[] = {
+        {"50 mm wide with the proportions kept: 25 mm high", "X'10' Y'20' W'50' A D",
+         {{{20, 30}, 0xFF0000}, {{50, 30}, 0x0000FF}, {{25, 42}, 0xFF0000}, {{25, 48}, 0xFFFFFF},
+          {{62, 30}, 0xFFFFFF}}},
+        {"mirrored left to right at the same place", "X'10' Y'20' W'50' H'25' O D",
+         {{{20, 30}, 0x0000FF}, {{50, 30}, 0xFF0000}, {{5, 30}, 0xFFFFFF}}},
+        {"width and height given without A", "X'10' Y'20' W'20' H'60' D",
+         {{{15, 75}, 0xFF0000}, {{25, 75}, 0x0000FF}, {{15, 85}, 0xFFFFFF}}},
+    };
+    for (const Case& c : cases) {
+        Printed p;
+        writeHalves(p.dir.file("bild.bmp"));
+        print(p, std::string("Druckbild\tbild.bmp|") + c.options + "\n");
+        ASSERT_EQ(p.files(), std::vector<std::string>{"1.pdf"}) << c.name << p.run.log;
+        const Page page = render(p.pdf(1), p.dir.file("seite"));
+        ASSERT_EQ(page.width, 210) << c.name;
+        for (const auto& [at, colour] : c.pixels)
+            EXPECT_TRUE(near(page.at(at.first, at.second), colour))
+                << c.name << " at " << at.first << "," << at.second << ": " << std::hex
+                << page.at(at.first, at.second);
+    }
+}
+
+TEST_F(PrintTools, DruckbildOfAMissingPictureOpensNoJob) {
+    Printed p;
+    print(p, "Druckbild\tfehlt.bmp|D\n");
+    EXPECT_TRUE(p.files().empty()) << p.run.log;
 }
 
 }  // namespace

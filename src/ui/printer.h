@@ -21,6 +21,9 @@ class Runtime;
 // The variable that the printer dialog of Drucken A sets: 1 cancelled, 0 confirmed.
 inline constexpr Cp1252Literal kPrinterCancelVariable{"DruckerauswahlAbbruch"};
 
+// The kind of runtime error of a print job that cannot be opened ("Fehler Drucken in Zeile …").
+inline constexpr Cp1252Literal kPrintErrorKind{"Drucken"};
+
 // The unit in which the printer's position and sizes are read: twips at start, millimetres
 // after Grafik P, device pixels after Druckbild.
 enum class PrintUnit { Twips, Millimetres, Pixels };

@@ -283,5 +283,19 @@ TEST_F(PrintTools, DruckbildOfAMissingPictureOpensNoJob) {
     EXPECT_TRUE(p.files().empty()) << p.run.log;
 }
 
+TEST_F(PrintTools, AJobThatCannotBeWrittenIsReportedOnce) {
+    TempDir dir;
+    writeFile(dir.file("keinordner"), "eine Datei, kein Ordner");
+    writeScript(dir.file("s.ob3"),
+                "^Druck\n°1.3\nDrucken\teins|R\nDrucken\tzwei|E\nMeldung\tweiter|IN\n");
+    // Ignore (5) lets the script go on.
+    const RunResult r = runOrbekWith(dir, "s", "5\n",
+                                     "ORBEK_PRINT_DIR='" + dir.file("keinordner") + "/druck'", "");
+    ASSERT_EQ(r.dialogs.size(), 2u) << r.log;
+    EXPECT_TRUE(contains(r.dialogs[0], "Drucken")) << r.log;
+    EXPECT_TRUE(contains(r.dialogs[0], "keinordner")) << r.log;
+    EXPECT_EQ(textOf(r.dialogs[1]), "weiter");
+}
+
 }  // namespace
 }  // namespace orbek::test

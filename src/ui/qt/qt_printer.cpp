@@ -13,11 +13,14 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QWidget>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
 #include "base/cp1252.h"
+#include "interp/errors.h"
 #include "interp/runtime.h"
+#include "platform/system_error.h"
 #include "ui/qt/display_window.h"
 #include "ui/qt/qt_colour.h"
 #include "ui/qt/qt_pictures.h"
@@ -47,8 +50,9 @@ constexpr int kSimplex = 1, kDuplexLong = 2, kDuplexShort = 3;
 std::string fromUtf8(const QString& s) { return utf8ToCp1252(s.toStdString()); }
 
 // Creates `dir/<n>.pdf` for the lowest free n, so that no earlier job is overwritten; "" when
-// the folder cannot be made or written.
-std::string freePdfFile(const std::string& dir) {
+// the folder cannot be made or written (`err` tells why).
+std::string freePdfFile(const std::string& dir, int& err) {
+    err = EACCES;
     if (!QDir().mkpath(QString::fromStdString(dir))) return {};
     // Enough numbers for any run; beyond it the folder is treated as unwritable.
     constexpr int kMostFiles = 1000000;
@@ -59,7 +63,10 @@ std::string freePdfFile(const std::string& dir) {
             ::close(fd);
             return path;
         }
-        if (errno != EEXIST) return {};
+        if (errno != EEXIST) {
+            err = errno;
+            return {};
+        }
     }
     return {};
 }
@@ -166,15 +173,31 @@ void QtPrinter::takeDialogSettings() {
 void QtPrinter::startOutput(const std::string& documentName) {
     if (painter_.isActive()) return;
     printer_->setDocName(toQt(documentName));
+    int err = EIO;
     if (isPdf()) {
-        pdfFile_ = freePdfFile(pdfDir_);
-        if (pdfFile_.empty()) return;
+        pdfFile_ = freePdfFile(pdfDir_, err);
+        if (pdfFile_.empty()) {
+            jobFailed(err, pdfDir_);
+            return;
+        }
         printer_->setOutputFileName(QString::fromStdString(pdfFile_));
     }
     page_ = 1;
-    if (!painter_.begin(printer_.get()) && isPdf()) {
-        QFile::remove(QString::fromStdString(pdfFile_));
+    if (painter_.begin(printer_.get())) {
+        failed_ = false;
+        return;
     }
+    if (isPdf()) QFile::remove(QString::fromStdString(pdfFile_));
+    jobFailed(EIO, isPdf() ? pdfFile_ : cp1252ToUtf8(name()));
+}
+
+void QtPrinter::jobFailed(int err, const std::string& where) {
+    // One report for a job that cannot be opened; the outputs after it are dropped quietly
+    // until a job opens or the script ends or drops the failed one.
+    if (failed_) return;
+    failed_ = true;
+    RaiseError(rt_, systemErrorText(err) + " (" + utf8ToCp1252(where) + ")", kPrintErrorKind.view(),
+               false);
 }
 
 QPainter* QtPrinter::painter() {
@@ -191,6 +214,7 @@ void QtPrinter::newPage() {
 void QtPrinter::endJob() {
     if (painter_.isActive()) painter_.end();
     page_ = 1;
+    failed_ = false;
 }
 
 void QtPrinter::discardJob() {
@@ -200,6 +224,7 @@ void QtPrinter::discardJob() {
         if (isPdf() && !pdfFile_.empty()) QFile::remove(QString::fromStdString(pdfFile_));
     }
     page_ = 1;
+    failed_ = false;
 }
 
 double QtPrinter::twipsPerPixelX() const { return 1440.0 / printer_->resolution(); }

@@ -66,6 +66,8 @@ private:
     // The job's painter, opening the job when none is open; null when it cannot be opened.
     QPainter* painter();
     void usePrinter(int index);
+    // Reports a job that cannot be opened (errno `err`, at the file or printer `where`).
+    void jobFailed(int err, const std::string& where);
     QRectF printableRect() const;  // device pixels, relative to the paper's corner
 
     Runtime& rt_;
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
     int page_ = 1;
+    bool failed_ = false;  // the last attempt to open a job failed and was reported
     int zoom_ = 100, paperBin_ = 0;
     PrinterSurface surface_;
     // What the last confirmed platform dialog chose.

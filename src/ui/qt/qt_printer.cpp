@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -15,6 +14,8 @@
 #include <QWidget>
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
+#include <utility>
 #include <cstdlib>
 
 #include "base/cp1252.h"
@@ -52,8 +53,12 @@ std::string fromUtf8(const QString& s) { return utf8ToCp1252(s.toStdString()); }
 // Creates `dir/<n>.pdf` for the lowest free n, so that no earlier job is overwritten; "" when
 // the folder cannot be made or written (`err` tells why).
 std::string freePdfFile(const std::string& dir, int& err) {
-    err = EACCES;
-    if (!QDir().mkpath(QString::fromStdString(dir))) return {};
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        err = ec.value();
+        return {};
+    }
     // Enough numbers for any run; beyond it the folder is treated as unwritable.
     constexpr int kMostFiles = 1000000;
     for (int n = 1; n < kMostFiles; ++n) {
@@ -69,6 +74,15 @@ std::string freePdfFile(const std::string& dir, int& err) {
         }
     }
     return {};
+}
+
+// The file the next PDF job would write, without making it.
+std::string nextPdfFile(const std::string& dir) {
+    for (int n = 1;; ++n) {
+        const std::string path = dir + "/" + std::to_string(n) + ".pdf";
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return path;
+    }
 }
 
 }  // namespace
@@ -142,9 +156,19 @@ void QtPrinter::makeCurrent(int index) {
 }
 
 bool QtPrinter::platformDialog(std::string& chosen) {
+    // The PDF printer is the dialog's "print to file", offering the next numbered file; a file
+    // that the user names instead is written by the next job.
+    // The folder is made first: the dialog refuses a file in a folder that does not exist.
+    std::error_code ec;
+    std::filesystem::create_directories(pdfDir_, ec);
+    const QString offered = QString::fromStdString(nextPdfFile(pdfDir_));
+    if (isPdf()) printer_->setOutputFileName(offered);
     QPrintDialog dlg(printer_.get());
-    dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dlg.exec() != QDialog::Accepted) return false;
+    if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName() != offered &&
+        !printer_->outputFileName().isEmpty())
+        userPdfFile_ = printer_->outputFileName().toStdString();
     DialogSettings s;
     s.copies = printer_->copyCount();
     s.orientation = setting(PrinterSetting::Orientation);
@@ -174,7 +198,10 @@ void QtPrinter::startOutput(const std::string& documentName) {
     if (painter_.isActive()) return;
     printer_->setDocName(toQt(documentName));
     int err = EIO;
-    if (isPdf()) {
+    if (isPdf() && !userPdfFile_.empty()) {
+        pdfFile_ = std::exchange(userPdfFile_, std::string());
+        printer_->setOutputFileName(QString::fromStdString(pdfFile_));
+    } else if (isPdf()) {
         pdfFile_ = freePdfFile(pdfDir_, err);
         if (pdfFile_.empty()) {
             jobFailed(err, pdfDir_);

@@ -76,6 +76,7 @@ private:
     bool pdfOnly_;
     std::string pdfDir_;
     std::string pdfFile_;
+    std::string userPdfFile_;  // a file named in the printer dialog, for the next job
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
     int page_ = 1;

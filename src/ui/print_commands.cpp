@@ -71,18 +71,32 @@ void drucken(Runtime& rt, std::string& parameter) {
                 yGiven = true;
                 break;
             }
-            case 'C': st.foreColour = GetColor(rt, value); break;
-            case 'L': after = NewPage; break;
-            case 'E': after = EndJob; break;
-            case 'F': st.font.bold = true; break;
-            case 'U': st.font.underline = true; break;
-            case 'K': st.font.italic = true; break;
+            case 'C':
+                st.foreColour = GetColor(rt, value);
+                break;
+            case 'L':
+                after = NewPage;
+                break;
+            case 'E':
+                after = EndJob;
+                break;
+            case 'F':
+                st.font.bold = true;
+                break;
+            case 'U':
+                st.font.underline = true;
+                break;
+            case 'K':
+                st.font.italic = true;
+                break;
             case 'S': {
                 const double size = finite(Rechne(rt, value));
                 if (size > 0 && size < kLargestFontSize) st.font.size = size;
                 break;
             }
-            case 'N': st.font.name = value; break;
+            case 'N':
+                st.font.name = value;
+                break;
             case 'Z': {
                 const double w = out.wrapWidth > 0 ? out.wrapWidth : s.textWidthMm(text);
                 st.currentX = (s.widthMm() - w) / 2;
@@ -94,14 +108,25 @@ void drucken(Runtime& rt, std::string& parameter) {
                 out.angle = std::abs(a) < kLargestAngle ? toInt32HalfEven(a) : 0;
                 break;
             }
-            case 'B': right = true; centred = false; break;
-            case 'T': centred = true; right = false; break;
-            case 'P': fromPaper = true; break;
+            case 'B':
+                right = true;
+                centred = false;
+                break;
+            case 'T':
+                centred = true;
+                right = false;
+                break;
+            case 'P':
+                fromPaper = true;
+                break;
             case 'R':
                 if (out.angle == 0) text += "\r\n";
                 break;
-            case 'I': out.wrapWidth = std::max(0.0, finite(Rechne(rt, value))); break;
-            default: break;
+            case 'I':
+                out.wrapWidth = std::max(0.0, finite(Rechne(rt, value)));
+                break;
+            default:
+                break;
         }
     }
 
@@ -113,8 +138,10 @@ void drucken(Runtime& rt, std::string& parameter) {
     }
     if (out.wrapWidth <= 0 && (right || centred)) {
         const double w = s.textWidthMm(text);
-        if (xGiven) st.currentX -= right ? w : w / 2;
-        else st.currentX = right ? s.widthMm() - w : (s.widthMm() - w) / 2;
+        if (xGiven)
+            st.currentX -= right ? w : w / 2;
+        else
+            st.currentX = right ? s.widthMm() - w : (s.widthMm() - w) / 2;
     }
     out.align = right ? 1 : centred ? 2 : 0;
 
@@ -126,8 +153,10 @@ void drucken(Runtime& rt, std::string& parameter) {
         s.write(out);
     }
     p->unit = savedUnit;
-    if (after == NewPage) p->newPage();
-    else if (after == EndJob) p->endJob();
+    if (after == NewPage)
+        p->newPage();
+    else if (after == EndJob)
+        p->endJob();
 }
 
 void druckbild(Runtime& rt, std::string& parameter) {
@@ -156,16 +185,35 @@ void druckbild(Runtime& rt, std::string& parameter) {
             const std::string value = DoSubst(rt, raw, 0);
             if (rt.programEnded) return;
             switch (letter) {
-                case 'X': at.x = finite(Rechne(rt, value)); break;
-                case 'Y': at.y = finite(Rechne(rt, value)); break;
-                case 'W': at.w = finite(Rechne(rt, value)) * kx; break;
-                case 'H': at.h = finite(Rechne(rt, value)) * ky; break;
-                case 'A': proportional = true; break;
-                case 'O': mirrorX = true; break;
-                case 'E': mirrorY = true; break;
-                case 'D': endJob = true; break;
-                case 'P': fromPaper = true; break;
-                default: break;
+                case 'X':
+                    at.x = finite(Rechne(rt, value));
+                    break;
+                case 'Y':
+                    at.y = finite(Rechne(rt, value));
+                    break;
+                case 'W':
+                    at.w = finite(Rechne(rt, value)) * kx;
+                    break;
+                case 'H':
+                    at.h = finite(Rechne(rt, value)) * ky;
+                    break;
+                case 'A':
+                    proportional = true;
+                    break;
+                case 'O':
+                    mirrorX = true;
+                    break;
+                case 'E':
+                    mirrorY = true;
+                    break;
+                case 'D':
+                    endJob = true;
+                    break;
+                case 'P':
+                    fromPaper = true;
+                    break;
+                default:
+                    break;
             }
         }
         if (fromPaper) {
@@ -178,8 +226,10 @@ void druckbild(Runtime& rt, std::string& parameter) {
         at.y *= ky;
         if (proportional && pictureW > 0 && pictureH > 0) {
             const double rw = at.w / pictureW, rh = at.h / pictureH;
-            if (rw > rh) at.h = pictureH * rw;
-            else at.w = pictureW * rh;
+            if (rw > rh)
+                at.h = pictureH * rw;
+            else
+                at.w = pictureW * rh;
         }
         if (mirrorX) {
             at.x += at.w;

@@ -29,7 +29,16 @@ inline constexpr Cp1252Literal kPrintErrorKind{"Drucken"};
 enum class PrintUnit { Twips, Millimetres, Pixels };
 
 // Settings of the printer, passed through as the platform's codes.
-enum class PrinterSetting { Copies, Orientation, Duplex, PaperSize, PaperBin, Quality, ColourMode, Zoom };
+enum class PrinterSetting {
+    Copies,
+    Orientation,
+    Duplex,
+    PaperSize,
+    PaperBin,
+    Quality,
+    ColourMode,
+    Zoom
+};
 
 // How Druckbild puts the picture buffer on the page: device pixels; a negative size mirrors.
 struct PagePicture {
@@ -37,7 +46,7 @@ struct PagePicture {
 };
 
 class Printer {
-public:
+  public:
     virtual ~Printer() = default;
 
     // The page as a drawing surface: positions in millimetres from the top left of the
@@ -49,7 +58,7 @@ public:
     virtual std::string name() const = 0;
     virtual std::string driverName() const = 0;
     virtual std::string port() const = 0;
-    // Makes printer `index` of printers() current: the present job is discarded first.
+    // Makes printer `index` of printers() current: the present job is sent first.
     virtual void makeCurrent(int index) = 0;
     // The platform's printer dialog on the current printer: true when confirmed, with `chosen`
     // the chosen printer's name and the dialog's settings kept for takeDialogSettings.
@@ -93,7 +102,7 @@ public:
 Printer* printerOf(Runtime& rt);
 
 // `SelectPrinter`: the first installed printer whose name equals `name` in its first 31
-// characters without regard to case becomes current (the present job is discarded). A name
+// characters without regard to case becomes current (the present job is sent first). A name
 // that matches no printer changes nothing.
 void SelectPrinter(Runtime& rt, std::string_view name);
 

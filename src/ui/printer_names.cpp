@@ -31,9 +31,12 @@ struct SettingItem {
 };
 // The settings that scripts read and set by number.
 constexpr SettingItem kSettingItems[] = {
-    {"AUSRICHTUNG", PrinterSetting::Orientation}, {"DOPPELSEITIG", PrinterSetting::Duplex},
-    {"KOPIEN", PrinterSetting::Copies},           {"EINZUG", PrinterSetting::PaperBin},
-    {"ZOOM", PrinterSetting::Zoom},               {"DPI", PrinterSetting::Quality},
+    {"AUSRICHTUNG", PrinterSetting::Orientation},
+    {"DOPPELSEITIG", PrinterSetting::Duplex},
+    {"KOPIEN", PrinterSetting::Copies},
+    {"EINZUG", PrinterSetting::PaperBin},
+    {"ZOOM", PrinterSetting::Zoom},
+    {"DPI", PrinterSetting::Quality},
 };
 
 const SettingItem* settingItem(std::string_view item) {
@@ -47,9 +50,12 @@ std::string single(double v) { return formatSingle(static_cast<float>(v)); }
 // Millimetres per unit of the printer's present scale, for the X and Y items.
 double mmPerUnit(const Printer& p) {
     switch (p.unit) {
-        case PrintUnit::Twips: return 1.0 / kTwipsPerMm;
-        case PrintUnit::Millimetres: return 1.0;
-        case PrintUnit::Pixels: return p.twipsPerPixelX() / kTwipsPerMm;
+        case PrintUnit::Twips:
+            return 1.0 / kTwipsPerMm;
+        case PrintUnit::Millimetres:
+            return 1.0;
+        case PrintUnit::Pixels:
+            return p.twipsPerPixelX() / kTwipsPerMm;
     }
     return 1.0;
 }
@@ -63,9 +69,8 @@ std::string readPrinter(Runtime& rt, const Bracket& b) {
     if (item == "MMPERPIXEL") return formatNumber(p->twipsPerPixelX() / kTwipsPerMm);
     if (item == "MMPERPIXELY") return formatNumber(p->twipsPerPixelY() / kTwipsPerMm);
     if (item == "FARBEN")
-        return formatNumber(std::ldexp(1.0, std::max(p->bitsPerPixel() == 1 ? kSmallestColourBits
-                                                                            : p->bitsPerPixel(),
-                                                     0)));
+        return formatNumber(std::ldexp(
+            1.0, std::max(p->bitsPerPixel() == 1 ? kSmallestColourBits : p->bitsPerPixel(), 0)));
     if (item == "SEITE") return formatNumber(p->pageNumber());
     if (item == "NAME") return p->name();
     if (item == "BREITE") return single(p->page().widthMm());

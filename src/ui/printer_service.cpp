@@ -15,9 +15,7 @@ constexpr std::size_t kComparedNameLength = 31;
 
 }  // namespace
 
-Printer* printerOf(Runtime& rt) {
-    return rt.graphics.printer ? rt.graphics.printer(rt) : nullptr;
-}
+Printer* printerOf(Runtime& rt) { return rt.graphics.printer ? rt.graphics.printer(rt) : nullptr; }
 
 void SelectPrinter(Runtime& rt, std::string_view name) {
     Printer* p = printerOf(rt);

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
-#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,7 +70,9 @@ Page render(const std::string& pdf, const std::string& stem) {
     ++pos;
     if (f.size() < pos + static_cast<std::size_t>(page.width * page.height * 3)) return {};
     for (int i = 0; i < page.width * page.height; ++i) {
-        const auto c = [&](int k) { return static_cast<unsigned char>(f[pos + static_cast<std::size_t>(i * 3 + k)]); };
+        const auto c = [&](int k) {
+            return static_cast<unsigned char>(f[pos + static_cast<std::size_t>(i * 3 + k)]);
+        };
         page.px.push_back(static_cast<std::uint32_t>(c(0) << 16 | c(1) << 8 | c(2)));
     }
     return page;
@@ -79,7 +81,9 @@ Page render(const std::string& pdf, const std::string& stem) {
 // Colours after rendering are near, not equal, to the drawn ones.
 bool near(std::uint32_t a, std::uint32_t b) {
     for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 40) return false;
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                     static_cast<int>((b >> shift) & 0xFF)) > 40)
+            return false;
     return true;
 }
 
@@ -98,7 +102,8 @@ struct Printed {
     std::vector<std::string> files() const {
         std::vector<std::string> names;
         if (!fs::exists(folder())) return names;
-        for (const auto& e : fs::directory_iterator(folder())) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(folder()))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -111,7 +116,7 @@ void print(Printed& p, const std::string& body, const std::string& answers = {})
 }
 
 class PrintTools : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (capture("command -v pdftotext pdfinfo").empty())
             GTEST_SKIP() << "poppler-utils are not installed";
@@ -231,7 +236,9 @@ TEST_F(PrintTools, CancelledPrinterDialogPrintsNothing) {
 
 TEST_F(PrintTools, GrafikDrawsOnThePrinterPage) {
     Printed p;
-    print(p, "Grafik\tP C'12' F'0' X'10' Y'10' W'50' H'20' R\nDrucken\tUnter dem Kasten|X'10' Y'40' E\n");
+    print(p,
+          "Grafik\tP C'12' F'0' X'10' Y'10' W'50' H'20' R\nDrucken\tUnter dem Kasten|X'10' Y'40' "
+          "E\n");
     ASSERT_EQ(p.files(), std::vector<std::string>{"1.pdf"}) << p.run.log;
     EXPECT_TRUE(contains(pdfText(p.pdf(1)), "Unter dem Kasten"));
     const Page page = render(p.pdf(1), p.dir.file("seite"));
@@ -255,12 +262,18 @@ TEST_F(PrintTools, DruckbildScalesKeepsProportionsAndMirrors) {
         // Page pixels (one per millimetre) and their colours.
         std::vector<std::pair<std::pair<int, int>, std::uint32_t>> pixels;
     } cases[] = {
-        {"50 mm wide with the proportions kept: 25 mm high", "X'10' Y'20' W'50' A D",
-         {{{20, 30}, 0xFF0000}, {{50, 30}, 0x0000FF}, {{25, 42}, 0xFF0000}, {{25, 48}, 0xFFFFFF},
+        {"50 mm wide with the proportions kept: 25 mm high",
+         "X'10' Y'20' W'50' A D",
+         {{{20, 30}, 0xFF0000},
+          {{50, 30}, 0x0000FF},
+          {{25, 42}, 0xFF0000},
+          {{25, 48}, 0xFFFFFF},
           {{62, 30}, 0xFFFFFF}}},
-        {"mirrored left to right at the same place", "X'10' Y'20' W'50' H'25' O D",
+        {"mirrored left to right at the same place",
+         "X'10' Y'20' W'50' H'25' O D",
          {{{20, 30}, 0x0000FF}, {{50, 30}, 0xFF0000}, {{5, 30}, 0xFFFFFF}}},
-        {"width and height given without A", "X'10' Y'20' W'20' H'60' D",
+        {"width and height given without A",
+         "X'10' Y'20' W'20' H'60' D",
          {{{15, 75}, 0xFF0000}, {{25, 75}, 0x0000FF}, {{15, 85}, 0xFFFFFF}}},
     };
     for (const Case& c : cases) {
@@ -289,12 +302,20 @@ TEST_F(PrintTools, AJobThatCannotBeWrittenIsReportedOnce) {
     writeScript(dir.file("s.ob3"),
                 "^Druck\n°1.3\nDrucken\teins|R\nDrucken\tzwei|E\nMeldung\tweiter|IN\n");
     // Ignore (5) lets the script go on.
-    const RunResult r = runOrbekWith(dir, "s", "5\n",
-                                     "ORBEK_PRINT_DIR='" + dir.file("keinordner") + "/druck'", "");
+    const RunResult r =
+        runOrbekWith(dir, "s", "5\n", "ORBEK_PRINT_DIR='" + dir.file("keinordner") + "/druck'", "");
     ASSERT_EQ(r.dialogs.size(), 2u) << r.log;
     EXPECT_TRUE(contains(r.dialogs[0], "Drucken")) << r.log;
     EXPECT_TRUE(contains(r.dialogs[0], "keinordner")) << r.log;
     EXPECT_EQ(textOf(r.dialogs[1]), "weiter");
+}
+
+TEST_F(PrintTools, ChoosingAPrinterSendsWhatWasPrinted) {
+    Printed p;
+    print(p, "Drucken\tvorher\nVariable\tDRUCKER.NAME=pdf\nDrucken\tnachher|E\n");
+    ASSERT_EQ(p.files(), (std::vector<std::string>{"1.pdf", "2.pdf"})) << p.run.log;
+    EXPECT_TRUE(contains(pdfText(p.pdf(1)), "vorher"));
+    EXPECT_TRUE(contains(pdfText(p.pdf(2)), "nachher"));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 constexpr double kDpi = 600;
 
 class FakePage : public DrawSurface {
-public:
+  public:
     DrawState st;
     std::vector<std::string>* log = nullptr;
     DrawState& state() override { return st; }
@@ -43,8 +43,10 @@ public:
     double textWidthMm(std::string_view t) override {
         std::size_t widest = 0, line = 0;
         for (char c : t) {
-            if (c == '\n') line = 0;
-            else if (c != '\r') widest = std::max(widest, ++line);
+            if (c == '\n')
+                line = 0;
+            else if (c != '\r')
+                widest = std::max(widest, ++line);
         }
         return static_cast<double>(widest) * 2;
     }
@@ -67,7 +69,7 @@ public:
 };
 
 class FakePrinter : public Printer {
-public:
+  public:
     std::vector<std::string> log;
     std::vector<std::string> names{"Laser im Flur", "PDF"};
     int current = 0;
@@ -83,7 +85,7 @@ public:
     std::string driverName() const override { return "Treiber"; }
     std::string port() const override { return "usb"; }
     void makeCurrent(int index) override {
-        discardJob();
+        if (open) endJob();
         current = index;
         log.push_back("select " + name());
     }
@@ -148,24 +150,37 @@ TEST(Drucken, PositionsAlignmentAndOrder) {
         std::vector<std::string> log;
     } cases[] = {
         {"a negative X counts from the right edge of the printable area",
-         "Drucken\tab|X'-20' Y'10'\n", {"open Test", "write [ab] at 180,10"}},
-        {"B with X ends the text at X", "Drucken\tabcde|B X'100'\n", {"open Test", "write [abcde] at 90,0"}},
-        {"T without X centres the text on the page", "Drucken\tabcde|T\n",
+         "Drucken\tab|X'-20' Y'10'\n",
+         {"open Test", "write [ab] at 180,10"}},
+        {"B with X ends the text at X",
+         "Drucken\tabcde|B X'100'\n",
+         {"open Test", "write [abcde] at 90,0"}},
+        {"T without X centres the text on the page",
+         "Drucken\tabcde|T\n",
          {"open Test", "write [abcde] at 95,0"}},
-        {"P counts given positions from the paper edge", "Drucken\tab|P X'20' Y'10'\n",
+        {"P counts given positions from the paper edge",
+         "Drucken\tab|P X'20' Y'10'\n",
          {"open Test", "write [ab] at 15,6"}},
         {"R appends a line break; a second text follows the first otherwise",
          "Drucken\tab|R\nDrucken\tcd\nDrucken\tef\n",
          {"open Test", "write [ab|] at 0,0", "write [cd] at 4,0", "write [ef] at 8,0"}},
-        {"W before R: no line break", "Drucken\tab|W'90' R\n", {"open Test", "write [ab] at 0,0 angle 90"}},
-        {"R before W: the break is kept", "Drucken\tab|R W'90'\n",
+        {"W before R: no line break",
+         "Drucken\tab|W'90' R\n",
+         {"open Test", "write [ab] at 0,0 angle 90"}},
+        {"R before W: the break is kept",
+         "Drucken\tab|R W'90'\n",
          {"open Test", "write [ab|] at 0,0 angle 90"}},
-        {"an empty text with E only ends the job", "Drucken\tab\nDrucken\t|E X'50'\n",
+        {"an empty text with E only ends the job",
+         "Drucken\tab\nDrucken\t|E X'50'\n",
          {"open Test", "write [ab] at 0,0", "end"}},
-        {"the later of L and E counts", "Drucken\tab|E L\n", {"open Test", "write [ab] at 0,0", "page"}},
-        {"Z centres with the wrapping width given before it", "Drucken\tab|I'40' Z\n",
+        {"the later of L and E counts",
+         "Drucken\tab|E L\n",
+         {"open Test", "write [ab] at 0,0", "page"}},
+        {"Z centres with the wrapping width given before it",
+         "Drucken\tab|I'40' Z\n",
          {"open Test", "write [ab] at 80,138 wrap 40 align 0"}},
-        {"formatting is reset unless O", "Drucken\tab|F\nDrucken\tcd\nDrucken\tef|F\nDrucken\tgh|O\n",
+        {"formatting is reset unless O",
+         "Drucken\tab|F\nDrucken\tcd\nDrucken\tef|F\nDrucken\tgh|O\n",
          {"open Test", "write [ab] at 0,0 bold", "write [cd] at 4,0", "write [ef] at 8,0 bold",
           "write [gh] at 12,0 bold"}},
     };
@@ -178,8 +193,9 @@ TEST(Drucken, PositionsAlignmentAndOrder) {
 
 TEST(Drucken, PositionReadBackInMillimetresWhileTheUnitIsTwips) {
     PrintFixture f;
-    f.print("Drucken\tabc|X'50'\nVariable\tx=[DRUCKER.X]\nVariable\tDRUCKER.Y=12,5\n"
-            "Variable\ty=[DRUCKER.Y]\n");
+    f.print(
+        "Drucken\tabc|X'50'\nVariable\tx=[DRUCKER.X]\nVariable\tDRUCKER.Y=12,5\n"
+        "Variable\ty=[DRUCKER.Y]\n");
     EXPECT_EQ(f.var("x"), "56");
     EXPECT_EQ(f.var("y"), "12,5");
 }
@@ -198,8 +214,9 @@ TEST(Drucken, CancelledDialogPrintsNothingAndRestoresTheUnit) {
 TEST(Drucken, ConfirmedDialogSelectsTheChosenPrinter) {
     PrintFixture f;
     f.dialogs.answer(answer::Ok, "pdf");
-    EXPECT_EQ(f.print("Drucken\tab|A\n"),
-              (std::vector<std::string>{"select PDF", "settings", "open Test", "write [ab] at 0,0"}));
+    EXPECT_EQ(
+        f.print("Drucken\tab|A\n"),
+        (std::vector<std::string>{"select PDF", "settings", "open Test", "write [ab] at 0,0"}));
     EXPECT_EQ(f.var(kPrinterCancelVariable.str().c_str()), "0");
 }
 
@@ -223,10 +240,10 @@ TEST(SelectPrinter, ComparesTheFirst31CharactersWithoutCase) {
     }
 }
 
-TEST(SelectPrinter, DiscardsThePresentJob) {
+TEST(SelectPrinter, NameTargetSelectsByName) {
     PrintFixture f;
-    EXPECT_EQ(f.print("Drucken\tab\nVariable\tDRUCKER.NAME=PDF\n"),
-              (std::vector<std::string>{"open Test", "write [ab] at 0,0", "discard", "select PDF"}));
+    EXPECT_EQ(f.print("Drucken\tab\nVariable\tDRUCKER.NAME=pdf\nVariable\tDRUCKER.NAME=Fax\n"),
+              (std::vector<std::string>{"open Test", "write [ab] at 0,0", "end", "select PDF"}));
 }
 
 TEST(PrinterGroup, Items) {
@@ -234,17 +251,10 @@ TEST(PrinterGroup, Items) {
         const char* item;
         const char* expected;
     } cases[] = {
-        {"NAME", "Laser im Flur"},
-        {"SEITENBREITE", "210"},
-        {"BREITE", "200"},
-        {"RANDLINKS", "5"},
-        {"RANDOBEN", "4"},
-        {"PIXELPERMM", "23,6220470833333"},
-        {"TEXTBREITE ab¶c", "4"},
-        {"TEXTHÖHE ab¶c", "8"},
-        {"KOPIEN", "1"},
-        {"TREIBER", "Treiber"},
-        {"FARBEN", "16777216"},
+        {"NAME", "Laser im Flur"}, {"SEITENBREITE", "210"}, {"BREITE", "200"},
+        {"RANDLINKS", "5"},        {"RANDOBEN", "4"},       {"PIXELPERMM", "23,6220470833333"},
+        {"TEXTBREITE ab¶c", "4"},  {"TEXTHÖHE ab¶c", "8"},  {"KOPIEN", "1"},
+        {"TREIBER", "Treiber"},    {"FARBEN", "16777216"},
     };
     for (const Case& c : cases) {
         PrintFixture f;
@@ -264,10 +274,11 @@ TEST(PrinterGroup, OneBitPrinterCountsSixteenColours) {
 TEST(PrinterGroup, OrientationChangeEndsTheJobAndKeepsTheCopies) {
     PrintFixture f;
     f.printer.copies = 3;
-    EXPECT_EQ(f.print("Drucken\tab\nVariable\tDRUCKER.AUSRICHTUNG=2\nVariable\tDRUCKER.AUSRICHTUNG=7\n"
-                      "Variable\tDRUCKER.STOPP=1\n"),
-              (std::vector<std::string>{"open Test", "write [ab] at 0,0", "end", "set 1=2", "set 0=3",
-                                        "end (none open)", "set 1=1", "set 0=3"}));
+    EXPECT_EQ(
+        f.print("Drucken\tab\nVariable\tDRUCKER.AUSRICHTUNG=2\nVariable\tDRUCKER.AUSRICHTUNG=7\n"
+                "Variable\tDRUCKER.STOPP=1\n"),
+        (std::vector<std::string>{"open Test", "write [ab] at 0,0", "end", "set 1=2", "set 0=3",
+                                  "end (none open)", "set 1=1", "set 0=3"}));
     EXPECT_EQ(f.printer.copies, 3);
 }
 

@@ -27,13 +27,20 @@ int qtSpan(double start, double end) {
 
 Qt::BrushStyle hatch(int style) {
     switch (style) {
-        case 2: return Qt::HorPattern;
-        case 3: return Qt::VerPattern;
-        case 4: return Qt::BDiagPattern;
-        case 5: return Qt::FDiagPattern;
-        case 6: return Qt::CrossPattern;
-        case 7: return Qt::DiagCrossPattern;
-        default: return Qt::SolidPattern;
+        case 2:
+            return Qt::HorPattern;
+        case 3:
+            return Qt::VerPattern;
+        case 4:
+            return Qt::BDiagPattern;
+        case 5:
+            return Qt::FDiagPattern;
+        case 6:
+            return Qt::CrossPattern;
+        case 7:
+            return Qt::DiagCrossPattern;
+        default:
+            return Qt::SolidPattern;
     }
 }
 
@@ -41,11 +48,16 @@ Qt::PenStyle penStyle(int style, int width) {
     if (style == kStyleInvisible) return Qt::NoPen;
     if (width > 1) return Qt::SolidLine;
     switch (style) {
-        case 1: return Qt::DashLine;
-        case 2: return Qt::DotLine;
-        case 3: return Qt::DashDotLine;
-        case 4: return Qt::DashDotDotLine;
-        default: return Qt::SolidLine;
+        case 1:
+            return Qt::DashLine;
+        case 2:
+            return Qt::DotLine;
+        case 3:
+            return Qt::DashDotLine;
+        case 4:
+            return Qt::DashDotDotLine;
+        default:
+            return Qt::SolidLine;
     }
 }
 
@@ -115,9 +127,12 @@ void PrinterSurface::ellipse(PxRect box, double startAngle, double endAngle, boo
     QPainter* p = begin();
     if (!p) return;
     const QRect r = toQRect(box).adjusted(0, 0, -1, -1);
-    if (startAngle == 0 && endAngle == 0) p->drawEllipse(r);
-    else if (chord) p->drawChord(r, qtStart(startAngle), qtSpan(startAngle, endAngle));
-    else p->drawPie(r, qtStart(startAngle), qtSpan(startAngle, endAngle));
+    if (startAngle == 0 && endAngle == 0)
+        p->drawEllipse(r);
+    else if (chord)
+        p->drawChord(r, qtStart(startAngle), qtSpan(startAngle, endAngle));
+    else
+        p->drawPie(r, qtStart(startAngle), qtSpan(startAngle, endAngle));
     p->restore();
 }
 
@@ -241,7 +256,9 @@ void PrinterSurface::write(const TextWrite& out) {
     if (out.wrapWidth > 0) {
         const double width = std::max(1.0, out.wrapWidth * kx);
         int flags = Qt::TextWordWrap | Qt::TextExpandTabs | Qt::AlignTop;
-        flags |= out.align == 1 ? Qt::AlignRight : out.align == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+        flags |= out.align == 1   ? Qt::AlignRight
+                 : out.align == 2 ? Qt::AlignHCenter
+                                  : Qt::AlignLeft;
         // Wrapped text is drawn into a rectangle this high; it only bounds the text.
         constexpr double kWrapHeight = 10000;
         QRectF used;

@@ -14,7 +14,7 @@ class QPaintDevice;
 namespace orbek {
 
 class PrinterSurface : public DrawSurface {
-public:
+  public:
     // `painter` opens the print job when needed and gives its painter (null when the job
     // cannot be opened); `device` is the printer for measuring; `printable` the printable
     // area in device pixels; `dpiX`, `dpiY` the printer's resolution; `picture` the picture
@@ -59,7 +59,7 @@ public:
     // The state's font at the printer's resolution.
     QFont font() const;
 
-private:
+  private:
     // The job's painter set up with the state's pen, fill and mode; null without a job.
     QPainter* begin(bool withPen = true, bool withBrush = true);
 

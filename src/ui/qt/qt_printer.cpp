@@ -14,9 +14,9 @@
 #include <QWidget>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
-#include <cstdlib>
 
 #include "base/cp1252.h"
 #include "interp/errors.h"
@@ -39,9 +39,8 @@ struct PaperCode {
     QPageSize::PageSizeId id;
 };
 constexpr PaperCode kPaperCodes[] = {
-    {1, QPageSize::Letter}, {5, QPageSize::Legal}, {7, QPageSize::Executive},
-    {8, QPageSize::A3},     {9, QPageSize::A4},    {11, QPageSize::A5},
-    {13, QPageSize::JisB5},
+    {1, QPageSize::Letter}, {5, QPageSize::Legal}, {7, QPageSize::Executive}, {8, QPageSize::A3},
+    {9, QPageSize::A4},     {11, QPageSize::A5},   {13, QPageSize::JisB5},
 };
 
 // Colour modes and duplex modes as the platform numbers them.
@@ -92,8 +91,7 @@ QtPrinter::QtPrinter(Runtime& rt, bool pdfOnly, std::string pdfDir)
       pdfOnly_(pdfOnly),
       pdfDir_(std::move(pdfDir)),
       surface_(PrinterSurface::Device{
-          [this] { return painter(); },
-          [this]() -> QPaintDevice* { return printer_.get(); },
+          [this] { return painter(); }, [this]() -> QPaintDevice* { return printer_.get(); },
           [this] { return printableRect().size(); },
           [this] { return static_cast<double>(printer_->resolution()); },
           [this] { return static_cast<double>(printer_->resolution()); },
@@ -130,8 +128,8 @@ void QtPrinter::usePrinter(int index) {
         // A file has no unprintable edge.
         printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     } else {
-        const QPrinterInfo info =
-            QPrinterInfo::printerInfo(QString::fromStdString(cp1252ToUtf8(names_[static_cast<std::size_t>(index)])));
+        const QPrinterInfo info = QPrinterInfo::printerInfo(
+            QString::fromStdString(cp1252ToUtf8(names_[static_cast<std::size_t>(index)])));
         printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     }
     printer_->setFullPage(false);
@@ -151,7 +149,8 @@ std::string QtPrinter::port() const {
 
 void QtPrinter::makeCurrent(int index) {
     if (index < 0 || index >= static_cast<int>(names_.size())) return;
-    discardJob();
+    // What was printed so far is sent, not thrown away.
+    endJob();
     usePrinter(index);
 }
 
@@ -178,7 +177,7 @@ bool QtPrinter::platformDialog(std::string& chosen) {
     s.quality = setting(PrinterSetting::Quality);
     dialog_ = s;
     chosen = printer_->outputFormat() == QPrinter::PdfFormat ? std::string(kPdfPrinterName)
-                                                              : fromUtf8(printer_->printerName());
+                                                             : fromUtf8(printer_->printerName());
     return true;
 }
 
@@ -277,14 +276,18 @@ int QtPrinter::bitsPerPixel() const { return printer_->colorMode() == QPrinter::
 
 int QtPrinter::setting(PrinterSetting which) const {
     switch (which) {
-        case PrinterSetting::Copies: return printer_->copyCount();
+        case PrinterSetting::Copies:
+            return printer_->copyCount();
         case PrinterSetting::Orientation:
             return printer_->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
         case PrinterSetting::Duplex:
             switch (printer_->duplex()) {
-                case QPrinter::DuplexLongSide: return kDuplexLong;
-                case QPrinter::DuplexShortSide: return kDuplexShort;
-                default: return kSimplex;
+                case QPrinter::DuplexLongSide:
+                    return kDuplexLong;
+                case QPrinter::DuplexShortSide:
+                    return kDuplexShort;
+                default:
+                    return kSimplex;
             }
         case PrinterSetting::PaperSize: {
             const QPageSize::PageSizeId id = printer_->pageLayout().pageSize().id();
@@ -292,11 +295,14 @@ int QtPrinter::setting(PrinterSetting which) const {
                 if (p.id == id) return p.code;
             return 0;
         }
-        case PrinterSetting::PaperBin: return paperBin_;
-        case PrinterSetting::Quality: return printer_->resolution();
+        case PrinterSetting::PaperBin:
+            return paperBin_;
+        case PrinterSetting::Quality:
+            return printer_->resolution();
         case PrinterSetting::ColourMode:
             return printer_->colorMode() == QPrinter::Color ? kColour : kMonochrome;
-        case PrinterSetting::Zoom: return zoom_;
+        case PrinterSetting::Zoom:
+            return zoom_;
     }
     return 0;
 }
@@ -307,7 +313,8 @@ void QtPrinter::setSetting(PrinterSetting which, int value) {
             if (value > 0) printer_->setCopyCount(value);
             break;
         case PrinterSetting::Orientation:
-            printer_->setPageOrientation(value == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+            printer_->setPageOrientation(value == 2 ? QPageLayout::Landscape
+                                                    : QPageLayout::Portrait);
             break;
         case PrinterSetting::Duplex:
             printer_->setDuplex(value == kDuplexLong    ? QPrinter::DuplexLongSide
@@ -318,7 +325,9 @@ void QtPrinter::setSetting(PrinterSetting which, int value) {
             for (const PaperCode& p : kPaperCodes)
                 if (p.code == value) printer_->setPageSize(QPageSize(p.id));
             break;
-        case PrinterSetting::PaperBin: paperBin_ = value; break;
+        case PrinterSetting::PaperBin:
+            paperBin_ = value;
+            break;
         case PrinterSetting::Quality:
             // The resolution is fixed while a job is open; positive values are dots per inch.
             if (value > 0 && !painter_.isActive()) printer_->setResolution(value);
@@ -326,7 +335,9 @@ void QtPrinter::setSetting(PrinterSetting which, int value) {
         case PrinterSetting::ColourMode:
             printer_->setColorMode(value == kMonochrome ? QPrinter::GrayScale : QPrinter::Color);
             break;
-        case PrinterSetting::Zoom: zoom_ = value; break;
+        case PrinterSetting::Zoom:
+            zoom_ = value;
+            break;
     }
 }
 
@@ -350,15 +361,24 @@ std::optional<PropertyValue> QtPrinter::property(std::string_view name) const {
 bool QtPrinter::setProperty(std::string_view name, const PropertyValue& v) {
     DrawState& st = surface_.state();
     const double n = v.numeric ? v.number : std::atof(v.text.c_str());
-    if (name == "FontName") st.font.name = v.text;
-    else if (name == "FontSize" && n > 0 && n < 2000) st.font.size = n;
-    else if (name == "FontBold") st.font.bold = n != 0;
-    else if (name == "FontItalic") st.font.italic = n != 0;
-    else if (name == "FontUnderline") st.font.underline = n != 0;
-    else if (name == "ForeColor") st.foreColour = static_cast<ColourNumber>(n);
-    else if (name == "FillColor") st.fillColour = static_cast<ColourNumber>(n);
-    else if (name == "DrawWidth" && n >= 0 && n <= 10000) st.drawWidth = static_cast<int>(n);
-    else return false;
+    if (name == "FontName")
+        st.font.name = v.text;
+    else if (name == "FontSize" && n > 0 && n < 2000)
+        st.font.size = n;
+    else if (name == "FontBold")
+        st.font.bold = n != 0;
+    else if (name == "FontItalic")
+        st.font.italic = n != 0;
+    else if (name == "FontUnderline")
+        st.font.underline = n != 0;
+    else if (name == "ForeColor")
+        st.foreColour = static_cast<ColourNumber>(n);
+    else if (name == "FillColor")
+        st.fillColour = static_cast<ColourNumber>(n);
+    else if (name == "DrawWidth" && n >= 0 && n <= 10000)
+        st.drawWidth = static_cast<int>(n);
+    else
+        return false;
     return true;
 }
 

@@ -21,7 +21,7 @@ class Runtime;
 inline constexpr const char* kPdfPrinterName = "PDF";
 
 class QtPrinter : public Printer {
-public:
+  public:
     // `pdfOnly`: the PDF printer is the only printer (no display, or a PDF folder was set);
     // otherwise it follows the system's printers. `pdfDir` is the folder of the PDF files.
     QtPrinter(Runtime& rt, bool pdfOnly, std::string pdfDir);
@@ -61,7 +61,7 @@ public:
     // The file the present or last PDF job writes ("" for a system printer).
     const std::string& pdfFile() const { return pdfFile_; }
 
-private:
+  private:
     bool isPdf() const;
     // The job's painter, opening the job when none is open; null when it cannot be opened.
     QPainter* painter();

@@ -6,7 +6,8 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-declarative-dev libgl-dev l
           libgmock-dev libbenchmark-dev ccache fonts-liberation scdoc dpkg-dev
           desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl file libx11-dev
           libxtst-dev libxss-dev xvfb dbus libglib2.0-bin libffi-dev qt6-multimedia-dev
-          libxcb1-dev)
+          libxcb1-dev
+          poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -43,7 +43,8 @@ constexpr const char* kUsage =
     "  ORBEK_HEADLESS=1        keine Fenster; Dialoge werden aus ORBEK_ANSWERS beantwortet\n"
     "  ORBEK_ANSWERS=DATEI     Antworten für Dialoge, eine je Zeile (Schaltfläche[TAB]Text)\n"
     "  ORBEK_DIALOG_LOG=DATEI  jeder Dialog wird als JSON-Zeile angehängt\n"
-    "  ORBEK_WINDIR, ORBEK_SYSDIR, ORBEK_DRIVE_X  Windows-Ordner und Laufwerke\n";
+    "  ORBEK_WINDIR, ORBEK_SYSDIR, ORBEK_DRIVE_X  Windows-Ordner und Laufwerke\n"
+    "  ORBEK_PRINT_DIR=ORDNER  einziger Drucker ist \"PDF\"; jeder Druckauftrag wird ORDNER/<n>.pdf\n";
 
 bool envSet(const char* name) {
     const char* v = std::getenv(name);

@@ -39,6 +39,8 @@ bool programNeedsWidgets(const ScriptProgram& program) {
                 // Saving a picture may draw one (cards, the error picture), which needs fonts.
                 if (line.Code == cmd::Variable && findNoCase(line.Parameter, "BILDSPEICHERN") != std::string::npos)
                     return true;
+                // The printer's values are measured with fonts.
+                if (findNoCase(line.Parameter, "DRUCKER") != std::string::npos) return true;
         }
     }
     return false;

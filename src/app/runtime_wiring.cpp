@@ -8,6 +8,7 @@
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_fonts.h"
 #include "ui/qt/qt_pictures.h"
+#include "ui/qt/qt_printing.h"
 #include "ui/qt/qt_screens.h"
 #include "ui/qt/logind_session.h"
 
@@ -23,6 +24,7 @@ void wireRuntime(Runtime& rt, bool desktop) {
         connectScreens(rt);
     }
     connectGraphics(rt, desktop);
+    connectPrinting(rt, desktop);
     connectLogind(rt);
     connectBusServices(rt);
 }

@@ -3,6 +3,7 @@
 #include "interp/command_table.h"
 #include "interp/command_registrations.h"
 #include "ui/window_core.h"
+#include "ui/print_commands.h"
 
 namespace orbek {
 
@@ -22,6 +23,7 @@ void registerAllCommands(CommandTable& table) {
     registerSerialCommands(table);
     registerDdeCommands(table);
     registerMediaCommands(table);
+    registerPrintCommands(table);
 }
 
 }  // namespace orbek

@@ -59,4 +59,15 @@ InputResult DialogLog::input(const InputRequest& r) {
     return res;
 }
 
+InputResult DialogLog::choosePrinter(const PrinterRequest& r) {
+    InputResult res = inner_.choosePrinter(r);
+    std::string line = std::string("{\"kind\":\"printer\",\"title\":") + jsonString(r.title) +
+                       ",\"text\":" + jsonString(r.current) +
+                       ",\"icon\":\"none\",\"buttons\":\"okcancel\",\"answer\":" +
+                       std::to_string(res.answer);
+    if (res.answer == answer::Ok) line += ",\"value\":" + jsonString(res.text);
+    append(line + "}");
+    return res;
+}
+
 }  // namespace orbek

@@ -10,6 +10,10 @@ int showMessage(Dialogs& dialogs, std::string title, std::string text, DialogIco
     return dialogs.messageBox({std::move(title), std::move(text), icon, buttons, false});
 }
 
+InputResult Dialogs::choosePrinter(const PrinterRequest& request) {
+    return {answer::Ok, request.current};
+}
+
 int defaultAnswer(DialogButtons buttons) {
     switch (buttons) {
         case DialogButtons::Ok:

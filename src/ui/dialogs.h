@@ -2,6 +2,7 @@
 // Drivers: Qt (a display is present), terminal (no display), scripted (tests, ORBEK_HEADLESS).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,24 @@ struct InputResult {
     std::string text;             // cp1252
 };
 
+// The printer dialog: the installed printers and the current one (cp1252 names). Drivers that
+// show the platform's own dialog call `platform`, which edits the printer itself and gives the
+// chosen name; the others answer with a name.
+struct PrinterRequest {
+    std::string title;
+    std::vector<std::string> printers;
+    std::string current;
+    std::function<bool(std::string& chosen)> platform;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual int messageBox(const MessageBoxRequest& request) = 0;
     virtual InputResult input(const InputRequest& request) = 0;
+    // Answer Ok with the chosen printer's name, or Cancel. Without a driver of its own the
+    // current printer is confirmed, as Enter in the dialog would.
+    virtual InputResult choosePrinter(const PrinterRequest& request);
 };
 
 // Shows a box and returns its answer: the common case of a title, a text, an icon and buttons.

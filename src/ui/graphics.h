@@ -17,6 +17,7 @@
 namespace orbek {
 
 class Runtime;
+class Printer;
 
 struct PxRect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -143,6 +144,9 @@ struct GraphicsState {
     // Gives the picture buffer's picture to a window (its background picture) or an element
     // (button, image or picture box) of the window layer; false when it cannot take it.
     std::function<bool(Runtime&, int object)> takeBufferPicture;
+    // The program's printer page (ui/printer.h), made on first use; empty until printing is
+    // connected.
+    std::function<Printer*(Runtime&)> printer;
 };
 
 }  // namespace orbek

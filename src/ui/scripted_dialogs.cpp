@@ -45,4 +45,11 @@ InputResult ScriptedDialogs::input(const InputRequest& request) {
     return {answer::Ok, a.hasText ? a.text : request.defaultText};
 }
 
+InputResult ScriptedDialogs::choosePrinter(const PrinterRequest& request) {
+    Answer a;
+    if (!next(a)) return {answer::Ok, request.current};
+    if (a.button != answer::Ok) return {answer::Cancel, {}};
+    return {answer::Ok, a.hasText ? a.text : request.current};
+}
+
 }  // namespace orbek

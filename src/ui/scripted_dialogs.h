@@ -18,6 +18,7 @@ public:
 
     int messageBox(const MessageBoxRequest& request) override;
     InputResult input(const InputRequest& request) override;
+    InputResult choosePrinter(const PrinterRequest& request) override;
 
 private:
     struct Answer {

@@ -7,6 +7,7 @@
 #include "interp/line_services.h"
 #include "interp/runtime.h"
 #include "ui/get_picture.h"
+#include "ui/printer.h"
 #include "ui/property_names.h"
 #include "ui/units.h"
 #include "ui/window_core.h"
@@ -207,6 +208,9 @@ void fenster(Runtime& rt, std::string& parameter) {
                 loadPictureInto(rt, w, value, back && back->numeric ? static_cast<std::int64_t>(back->number) : -1);
                 break;
             }
+            case 'D':
+                if (Printer* printer = printerOf(rt)) printer->printWindow(w);
+                break;
             case 'V':
                 req.gradient = true;
                 break;

@@ -10,6 +10,7 @@
 #include "vars/builtin_names.h"
 #include "ui/input_commands.h"
 #include "ui/window_core.h"
+#include "ui/print_commands.h"
 
 namespace orbek {
 
@@ -31,6 +32,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerDdeSpecialNames(r);
     registerDllSpecialNames(r);
     registerMediaSpecialNames(r);
+    registerPrinterSpecialNames(r);
     registerCommandTarget(r);
 }
 

@@ -27,6 +27,10 @@ TEST(GuiHostTest, OnlyProgramsWithWindowWorkNeedWidgets) {
     EXPECT_TRUE(programNeedsWidgets(programOf({cmd::Funktion})));
     EXPECT_TRUE(programNeedsWidgets(programOf({cmd::FirstPlugin})));
     EXPECT_FALSE(programNeedsWidgets(programOf({})));
+    // Printer values are measured with fonts, wherever the group is read.
+    ScriptProgram printerValue = programOf({cmd::Meldung});
+    printerValue.lines[0].Parameter = "[Drucker.Breite]";
+    EXPECT_TRUE(programNeedsWidgets(printerValue));
 }
 
 TEST(GuiHostTest, HeadlessScreenSize) {

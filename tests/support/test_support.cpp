@@ -63,6 +63,12 @@ InputResult RecordingDialogs::input(const InputRequest& r) {
     return res;
 }
 
+InputResult RecordingDialogs::choosePrinter(const PrinterRequest& r) {
+    InputResult res = answers.choosePrinter(r);
+    shown.push_back({"printer", {}, {}, res.answer});
+    return res;
+}
+
 void RuntimeFixture::load(const std::string& listing) {
     ScriptHeader h;
     ScriptReadResult r = parseScriptText(compiled("^Test\n" + listing), 0, h, rt->decoders);

@@ -59,6 +59,7 @@ public:
     };
     int messageBox(const MessageBoxRequest& r) override;
     InputResult input(const InputRequest& r) override;
+    InputResult choosePrinter(const PrinterRequest& r) override;
     void answer(int button, std::string text = {}) { answers.addAnswer(button, std::move(text)); }
 
     std::vector<Shown> shown;

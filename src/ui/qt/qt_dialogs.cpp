@@ -71,4 +71,24 @@ InputResult QtDialogs::input(const InputRequest& r) {
     return {answer::Ok, fromQt(dlg.textValue())};
 }
 
+InputResult QtDialogs::choosePrinter(const PrinterRequest& r) {
+    std::string chosen;
+    // The printing layer shows the platform's dialog on its own printer object.
+    if (r.platform) {
+        if (!r.platform(chosen)) return {answer::Cancel, {}};
+        return {answer::Ok, chosen};
+    }
+    QStringList names;
+    int current = 0;
+    for (const std::string& n : r.printers) {
+        if (n == r.current) current = static_cast<int>(names.size());
+        names << toQt(n);
+    }
+    bool ok = false;
+    const QString item = QInputDialog::getItem(nullptr, toQt(r.title), QString(), names, current,
+                                               false, &ok);
+    if (!ok) return {answer::Cancel, {}};
+    return {answer::Ok, fromQt(item)};
+}
+
 }  // namespace orbek

@@ -9,6 +9,7 @@ class QtDialogs : public Dialogs {
 public:
     int messageBox(const MessageBoxRequest& request) override;
     InputResult input(const InputRequest& request) override;
+    InputResult choosePrinter(const PrinterRequest& request) override;
 };
 
 }  // namespace orbek

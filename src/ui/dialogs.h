@@ -36,11 +36,32 @@ struct InputResult {
     std::string text;             // cp1252
 };
 
+// One entry of a popup menu.
+struct PopupEntry {
+    std::string caption;  // cp1252
+    bool checked = false;
+    bool greyed = false;
+    bool separator = false;
+};
+
+struct PopupRequest {
+    std::vector<PopupEntry> entries;
+    int defaultEntry = 0;  // shown as the default (bold), from 1; 0 none
+    int x = 0, y = 0;      // where it opens, screen pixels
+    int alignment = 0;     // 0 left, 4 centre, 8 right of the point
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual int messageBox(const MessageBoxRequest& request) = 0;
     virtual InputResult input(const InputRequest& request) = 0;
+    // A popup menu: the entry chosen (from 1), 0 when none is (Esc, a click elsewhere).
+    // Drivers that cannot show one choose none.
+    virtual int popupMenu(const PopupRequest& request) {
+        (void)request;
+        return 0;
+    }
 };
 
 // Shows a box and returns its answer: the common case of a title, a text, an icon and buttons.

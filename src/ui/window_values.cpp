@@ -10,6 +10,8 @@
 #include "base/text.h"
 #include "interp/errors.h"
 #include "interp/runtime.h"
+#include "ui/list_system.h"
+#include "ui/list_values.h"
 #include "ui/property_names.h"
 #include "ui/units.h"
 #include "ui/window_core.h"
@@ -139,6 +141,9 @@ std::string defaultValue(WindowSystem& ws, int e) {
             const auto val = v("Value");
             return val ? formatNumber(val->number) : "0";
         }
+        case ElementKind::List:
+        case ElementKind::Combo:
+            return ws.lists() ? listDefaultValue(*ws.lists(), e) : std::string("0");
         default:
             return "0";
     }
@@ -148,6 +153,8 @@ std::string defaultValue(WindowSystem& ws, int e) {
 std::string readElementItem(Runtime& rt, WindowSystem& ws, int w, int e, const std::string& item) {
     if (item.empty()) return defaultValue(ws, e);
     const ElementKind k = ws.kind(e);
+    if ((k == ElementKind::List || k == ElementKind::Combo) && ws.lists())
+        if (auto v = readListItem(rt, *ws.lists(), e, item)) return *v;
     if (item == kLength.view()) {
         const auto t = ws.property(e, k == ElementKind::Text ? "Text" : "Caption");
         return std::to_string(t ? t->text.size() : 0);
@@ -382,6 +389,11 @@ void setElementTarget(Runtime& rt, WindowSystem& ws, int w, std::string_view r, 
     for (ElementKind k : kOrder)
         if ((e = findElementOfKind(ws, w, k, id)) != 0) break;
     if (!e) return;
+    if ((ws.kind(e) == ElementKind::List || ws.kind(e) == ElementKind::Combo) && ws.lists()) {
+        if (!setListTarget(rt, *ws.lists(), e, key, t.value))
+            setPropertyByName(rt, e, key, t.value);
+        return;
+    }
     if (!key.empty()) {
         setPropertyByName(rt, e, key, t.value);
         return;

@@ -9,6 +9,7 @@
 #include "sys/sys_names.h"
 #include "vars/builtin_names.h"
 #include "ui/input_commands.h"
+#include "ui/list_commands.h"
 #include "ui/window_core.h"
 
 namespace orbek {
@@ -32,6 +33,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerDllSpecialNames(r);
     registerMediaSpecialNames(r);
     registerCommandTarget(r);
+    registerMenuSpecialNames(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

@@ -9,6 +9,8 @@ class QtDialogs : public Dialogs {
 public:
     int messageBox(const MessageBoxRequest& request) override;
     InputResult input(const InputRequest& request) override;
+    // A real popup menu at the request's point (qt_popup_menu.cpp).
+    int popupMenu(const PopupRequest& request) override;
 };
 
 }  // namespace orbek

@@ -54,9 +54,53 @@ class TabStopDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+QVariant ListEntries::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    if (role == Qt::DisplayRole) return text(index.row());
+    if (role == kDataRole) return itemData(index.row());
+    return {};
+}
+
+void ListEntries::setText(int i, const QString& t) {
+    texts_[static_cast<std::size_t>(i)] = t;
+    const QModelIndex idx = index(i, 0);
+    emit dataChanged(idx, idx, {Qt::DisplayRole});
+}
+
+void ListEntries::insert(int i, const QString& t) {
+    beginInsertRows(QModelIndex(), i, i);
+    texts_.insert(texts_.begin() + i, t);
+    data_.insert(data_.begin() + i, 0);
+    endInsertRows();
+}
+
+void ListEntries::remove(int i) {
+    beginRemoveRows(QModelIndex(), i, i);
+    texts_.erase(texts_.begin() + i);
+    data_.erase(data_.begin() + i);
+    endRemoveRows();
+}
+
+void ListEntries::clear() {
+    beginResetModel();
+    texts_.clear();
+    data_.clear();
+    endResetModel();
+}
+
+void ListEntries::replace(std::vector<QString> texts, std::vector<std::int32_t> data) {
+    beginResetModel();
+    texts_ = std::move(texts);
+    data_ = std::move(data);
+    data_.resize(texts_.size());
+    endResetModel();
+}
+
+ListBox::ListBox(QWidget* parent) : QListView(parent), model_(this) {
+    setModel(&model_);
     // Every entry has one line of the list's font: the view need not measure 100,000 entries.
     setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new TabStopDelegate(this));
 }
@@ -89,8 +133,9 @@ std::optional<PropertyValue> listElementProperty(const ElementRecord& r,
         if (upperName == "LISTCOUNT") return PropertyValue::num(c->count());
     } else if (auto* l = qobject_cast<ListBox*>(r.widget.data())) {
         if (upperName == "TEXT") {
-            const QListWidgetItem* it = l->currentItem();
-            return PropertyValue::str(it ? fromQt(it->text()) : std::string());
+            const int row = l->currentRow();
+            return PropertyValue::str(row >= 0 && row < l->count() ? fromQt(l->entries().text(row))
+                                                                  : std::string());
         }
         if (upperName == "LISTINDEX") return PropertyValue::num(l->currentRow());
         if (upperName == "LISTCOUNT") return PropertyValue::num(l->count());
@@ -141,7 +186,7 @@ int QtListSystem::count(int e) const {
 
 std::string QtListSystem::text(int e, int i) const {
     if (i < 0 || i >= count(e)) return {};
-    if (ListBox* l = listBox(e)) return fromQt(l->item(i)->text());
+    if (ListBox* l = listBox(e)) return fromQt(l->entries().text(i));
     if (QComboBox* c = combo(e)) return fromQt(c->itemText(i));
     return {};
 }
@@ -151,7 +196,7 @@ std::vector<std::string> QtListSystem::texts(int e) const {
     const int n = count(e);
     out.reserve(static_cast<std::size_t>(n));
     if (ListBox* l = listBox(e))
-        for (int i = 0; i < n; ++i) out.push_back(fromQt(l->item(i)->text()));
+        for (int i = 0; i < n; ++i) out.push_back(fromQt(l->entries().text(i)));
     else if (QComboBox* c = combo(e))
         for (int i = 0; i < n; ++i) out.push_back(fromQt(c->itemText(i)));
     return out;
@@ -160,7 +205,7 @@ std::vector<std::string> QtListSystem::texts(int e) const {
 void QtListSystem::setText(int e, int i, std::string_view text) {
     if (i < 0 || i >= count(e)) return;
     if (ListBox* l = listBox(e))
-        l->item(i)->setText(toQt(text));
+        l->entries().setText(i, toQt(text));
     else if (QComboBox* c = combo(e))
         c->setItemText(i, toQt(text));
 }
@@ -169,9 +214,7 @@ void QtListSystem::insert(int e, int i, std::string_view text) {
     const int n = count(e);
     if (i < 0 || i > n) i = n;
     if (ListBox* l = listBox(e)) {
-        auto* item = new QListWidgetItem(toQt(text));
-        item->setData(kDataRole, 0);
-        l->insertItem(i, item);
+        l->entries().insert(i, toQt(text));
     } else if (QComboBox* c = combo(e)) {
         const QSignalBlocker block(c);
         c->insertItem(i, toQt(text), 0);
@@ -181,7 +224,7 @@ void QtListSystem::insert(int e, int i, std::string_view text) {
 void QtListSystem::remove(int e, int i) {
     if (i < 0 || i >= count(e)) return;
     if (ListBox* l = listBox(e)) {
-        delete l->takeItem(i);
+        l->entries().remove(i);
     } else if (QComboBox* c = combo(e)) {
         const QSignalBlocker block(c);
         c->removeItem(i);
@@ -190,7 +233,7 @@ void QtListSystem::remove(int e, int i) {
 
 void QtListSystem::clear(int e) {
     if (ListBox* l = listBox(e)) {
-        l->clear();
+        l->entries().clear();
     } else if (QComboBox* c = combo(e)) {
         const QSignalBlocker block(c);
         c->clear();
@@ -198,28 +241,30 @@ void QtListSystem::clear(int e) {
 }
 
 void QtListSystem::replaceAll(int e, const std::vector<ListEntry>& entries, int current) {
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(entries.size()));
-    for (const ListEntry& en : entries) texts.push_back(toQt(en.text));
     if (ListBox* l = listBox(e)) {
-        l->setUpdatesEnabled(false);
-        l->clear();
-        l->addItems(texts);
+        std::vector<QString> texts;
+        std::vector<std::int32_t> data;
+        texts.reserve(entries.size());
+        data.reserve(entries.size());
         QItemSelection marks;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const int row = static_cast<int>(i);
-            if (entries[i].data != 0) l->item(row)->setData(kDataRole, entries[i].data);
-            if (entries[i].selected) {
-                const QModelIndex idx = l->model()->index(row, 0);
-                marks.select(idx, idx);
-            }
+            texts.push_back(toQt(entries[i].text));
+            data.push_back(entries[i].data);
+        }
+        l->entries().replace(std::move(texts), std::move(data));
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!entries[i].selected) continue;
+            const QModelIndex idx = l->model()->index(static_cast<int>(i), 0);
+            marks.select(idx, idx);
         }
         if (!marks.isEmpty()) l->selectionModel()->select(marks, QItemSelectionModel::Select);
         if (current >= 0 && current < l->count())
             l->selectionModel()->setCurrentIndex(l->model()->index(current, 0),
                                                  QItemSelectionModel::NoUpdate);
-        l->setUpdatesEnabled(true);
     } else if (QComboBox* c = combo(e)) {
+        QStringList texts;
+        texts.reserve(static_cast<qsizetype>(entries.size()));
+        for (const ListEntry& en : entries) texts.push_back(toQt(en.text));
         const QSignalBlocker block(c);
         c->clear();
         c->addItems(texts);
@@ -239,7 +284,7 @@ std::vector<ListEntry> QtListSystem::entries(int e) const {
 
 std::int32_t QtListSystem::data(int e, int i) const {
     if (i < 0 || i >= count(e)) return 0;
-    if (ListBox* l = listBox(e)) return l->item(i)->data(kDataRole).toInt();
+    if (ListBox* l = listBox(e)) return l->entries().itemData(i);
     if (QComboBox* c = combo(e)) return c->itemData(i).toInt();
     return 0;
 }
@@ -247,14 +292,15 @@ std::int32_t QtListSystem::data(int e, int i) const {
 void QtListSystem::setData(int e, int i, std::int32_t value) {
     if (i < 0 || i >= count(e)) return;
     if (ListBox* l = listBox(e))
-        l->item(i)->setData(kDataRole, value);
+        l->entries().setItemData(i, value);
     else if (QComboBox* c = combo(e))
         c->setItemData(i, value);
 }
 
 bool QtListSystem::selected(int e, int i) const {
     if (i < 0 || i >= count(e)) return false;
-    if (ListBox* l = listBox(e)) return l->item(i)->isSelected();
+    if (ListBox* l = listBox(e))
+        return l->selectionModel()->isSelected(l->model()->index(i, 0));
     if (QComboBox* c = combo(e)) return c->currentIndex() == i;
     return false;
 }

@@ -2,9 +2,11 @@
 // stops, and the list interface of the window layer over the elements of the window system.
 #pragma once
 
+#include <QAbstractListModel>
 #include <QComboBox>
-#include <QListWidget>
+#include <QListView>
 #include <optional>
+#include <vector>
 
 #include "ui/list_system.h"
 #include "ui/window_system.h"
@@ -14,18 +16,48 @@ namespace orbek {
 class QtWindowSystem;
 struct ElementRecord;
 
+// The entries of a list box: texts and item data numbers in two plain arrays, so that a list
+// of 100,000 entries costs two allocations per entry rather than an item object each.
+class ListEntries : public QAbstractListModel {
+    Q_OBJECT
+  public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(texts_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    const QString& text(int i) const { return texts_[static_cast<std::size_t>(i)]; }
+    std::int32_t itemData(int i) const { return data_[static_cast<std::size_t>(i)]; }
+    void setText(int i, const QString& t);
+    void setItemData(int i, std::int32_t v) { data_[static_cast<std::size_t>(i)] = v; }
+    void insert(int i, const QString& t);
+    void remove(int i);
+    void clear();
+    void replace(std::vector<QString> texts, std::vector<std::int32_t> data);
+
+  private:
+    std::vector<QString> texts_;
+    std::vector<std::int32_t> data_;
+};
+
 // A list box. Single choice: a click marks only the entry clicked. Multiple choice: a click
 // adds or removes the entry's mark. Marks set by the script are kept in either mode.
-class ListBox : public QListWidget {
+class ListBox : public QListView {
     Q_OBJECT
   public:
     explicit ListBox(QWidget* parent);
+    ListEntries& entries() { return model_; }
+    const ListEntries& entries() const { return model_; }
+    int count() const { return model_.rowCount(); }
+    int currentRow() const { return currentIndex().row(); }
     void setMultiChoice(bool on);
     bool multiChoice() const { return multi_; }
     // Tab stops in pixels for entries that hold tab characters; empty: the default ones.
     void setTabStopsPx(const QList<qreal>& stops);
 
   private:
+    ListEntries model_;
     bool multi_ = false;
 };
 

@@ -200,6 +200,10 @@ TEST(MenusE2E, ItemsReachTheirLabels) {
              logs("Menü_Ende_Klick", "e") + logs("Anzeige_Menü", "m<[BerührtesMenü]>"),
          // Down from Neu skips the separator and the disabled Ende and wraps to Neu
          "m<Neu>"},
+        {"menu entries read by id and by caption",
+         kMenuWindow + "Meldung\t[Anzeige.Element(Info).Checked];[Anzeige.Element(Ende).Aktiv];"
+                       "[Anzeige.Element(\"&Neu\").Aktiv];[Anzeige.Element(Neu).Titel]|IN\n",
+         "-1;0;-1;&Neu"},
         {"the same id and menu change the item instead of adding one",
          kMenuWindow + "Menue\t1|&Anders|Neu\nMenue\t1|&Zwei|Zwei\n"
                        "Variable\tSendeTasten=%d{DOWN}~\nMeldung\t[log]|IN\nAbbruch\tC\n" +
@@ -207,6 +211,20 @@ TEST(MenusE2E, ItemsReachTheirLabels) {
          "Z"},
     };
     for (const Case& c : cases) EXPECT_EQ(messageOf(c.lines), c.message) << c.what;
+}
+
+// The menu bar lies over the top of the window; the items of an open drop-down menu are about
+// 4 mm apart below it.
+TEST(MenusE2E, MouseClicksOnItems) {
+    EXPECT_EQ(messageOf(kWindow +
+                        "Menue\t&Datei|&Neu|Neu\nMenue\t&Datei|&Ende|Ende|D'1'\n"
+                        "Menue\t&Datei|&Zu|Zu\n"
+                        "Mauszeiger\tAS X'4' Y'2' T'1'\nMauszeiger\tAS X'8' Y'13' T'1'\n"
+                        "Mauszeiger\tAS X'8' Y'17' T'1'\nMeldung\t[log]|IN\nAbbruch\tC\n" +
+                        logs("Menü_Ende_Klick", "e") + logs("Anzeige_Menü_Neu_Klick", "n") +
+                        logs("Anzeige(Haupt)_Menü_Zu_Klick", "z")),
+              // the click on the greyed Ende leaves the menu open and runs nothing
+              "z");
 }
 
 TEST(PopupMenusE2E, ChoiceAndNoneRaiseTheirEvents) {

@@ -3,11 +3,13 @@
 // answered like dialogs.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <string>
 
 #include "e2e/e2e_support.h"
+#include "support/xvfb_display.h"
 
 namespace orbek::test {
 namespace {
@@ -200,6 +202,12 @@ TEST(MenusE2E, ItemsReachTheirLabels) {
              logs("Menü_Ende_Klick", "e") + logs("Anzeige_Menü", "m<[BerührtesMenü]>"),
          // Down from Neu skips the separator and the disabled Ende and wraps to Neu
          "m<Neu>"},
+        {"highlighting an item raises MenüBerührt with its id, after a short delay",
+         kMenuWindow + "Variable\tSendeTasten=%d{DOWN}{DOWN}{ESC}{ESC}\nWarten\tP'0,2'\n"
+                       "Meldung\t[log]|IN\nAbbruch\tC\n" +
+             logs("Anzeige_MenüBerührt", "b<[BerührtesMenü]>"),
+         // the highlights come in a burst: only the last one runs
+         "b<Neu>"},
         {"menu entries read by id and by caption",
          kMenuWindow + "Meldung\t[Anzeige.Element(Info).Checked];[Anzeige.Element(Ende).Aktiv];"
                        "[Anzeige.Element(\"&Neu\").Aktiv];[Anzeige.Element(Neu).Titel]|IN\n",
@@ -243,6 +251,35 @@ TEST(PopupMenusE2E, ChoiceAndNoneRaiseTheirEvents) {
     EXPECT_EQ(textOf(r.dialogs[0]), "Eins\\r\\nZwei\\r\\n-\\r\\nDrei");
     EXPECT_NE(r.dialogs[0].find("\"value\":\"4\""), std::string::npos) << r.dialogs[0];
     EXPECT_EQ(textOf(r.dialogs[3]), "4;0;2;A4x0x2");
+}
+
+// On an X server with a notification area the icon is made, changed, given a balloon and
+// removed without an error, and it asks the area to dock it.
+TEST(TrayE2E, IconDocksInANotificationArea) {
+    XvfbDisplay xvfb;
+    if (!xvfb.ok()) GTEST_SKIP() << xvfb.problem();
+    TempDir dir;
+    const std::string docks = dir.file("docks.txt");
+    ScopedEnv env;
+    env.set("DISPLAY", xvfb.name());
+    const pid_t area =
+        startProgram(std::string(ORBEK_BINARY_DIR) + "/orbek_tray_standin", {docks});
+    ASSERT_GT(area, 0);
+    ASSERT_TRUE(waitForFile(docks, 5000));
+    writeScript(dir.file("s.ob3"),
+                "^Tray\n°1.3\nOptionen\t|N\nTrayIcon\tErster Tipp|E\nTrayIcon\tZweiter Tipp|E\n"
+                "Variable\tTaskleistenBalloon=\"Titel; mit Semikolon\";Text;1\n"
+                "DateiSchreiben\tt.txt|ok|L\nTrayIcon\tweg\nSprung\tende\n"
+                "Marke\tLaufzeitfehler\nDateiSchreiben\tfehler.txt|[FEHLER.FEHLERTEXT]|A\n"
+                "Zurueck\nMarke\tende\n");
+    const RunResult r =
+        runOrbekWith(dir, "s", "", "ORBEK_HEADLESS=0 DISPLAY=" + xvfb.name(), "");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(readFile(dir.file("t.txt")), "ok\r\n");
+    EXPECT_EQ(readFile(dir.file("fehler.txt")), "");
+    EXPECT_NE(readFile(docks).find("dock"), std::string::npos) << readFile(docks);
+    ::kill(area, SIGTERM);
+    waitProgram(area, 2000);
 }
 
 TEST(TrayE2E, HeadlessThereIsNoTrayAndTheScriptIsTold) {

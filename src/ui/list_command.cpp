@@ -138,8 +138,7 @@ void addEntries(Runtime& rt, ListSystem& ls, int e, const ListRequest& req,
     if (fresh <= 64 || fresh * 4 < old.size()) {
         for (std::size_t i = 0; i < order.size(); ++i)
             if (order[i] < 0)
-                ls.insert(e, static_cast<int>(i),
-                          added[static_cast<std::size_t>(-order[i] - 1)]);
+                ls.insert(e, static_cast<int>(i), added[static_cast<std::size_t>(-order[i] - 1)]);
         return;
     }
     const int oldCurrent = ls.current(e);
@@ -219,27 +218,61 @@ void listCommand(Runtime& rt, std::string& parameter) {
                 (isW ? req.w : req.h) = listSize(v);
                 break;
             }
-            case 'Z': req.centre = true; break;
-            case 'C': req.combo = true; break;
-            case 'M': req.multi = true; break;
-            case 'D': req.disabled = true; break;
-            case 'P': req.invisible = true; break;
-            case '2': req.flat = true; break;
-            case 'L': req.clearFirst = true; break;
-            case 'S': req.fill.alphabetic = true; break;
-            case 'T': req.fill.numeric = true; break;
-            case '3': req.fill.descending = true; break;
-            case 'U': req.fill.unique = true; break;
-            case 'B': req.fill.insertAt = std::max(0, wholeNumber(Rechne(rt, value))); break;
-            case 'R': req.files = true; break;
-            case 'V': req.folders = true; break;
-            case 'N': req.noSelection = true; break;
+            case 'Z':
+                req.centre = true;
+                break;
+            case 'C':
+                req.combo = true;
+                break;
+            case 'M':
+                req.multi = true;
+                break;
+            case 'D':
+                req.disabled = true;
+                break;
+            case 'P':
+                req.invisible = true;
+                break;
+            case '2':
+                req.flat = true;
+                break;
+            case 'L':
+                req.clearFirst = true;
+                break;
+            case 'S':
+                req.fill.alphabetic = true;
+                break;
+            case 'T':
+                req.fill.numeric = true;
+                break;
+            case '3':
+                req.fill.descending = true;
+                break;
+            case 'U':
+                req.fill.unique = true;
+                break;
+            case 'B':
+                req.fill.insertAt = std::max(0, wholeNumber(Rechne(rt, value)));
+                break;
+            case 'R':
+                req.files = true;
+                break;
+            case 'V':
+                req.folders = true;
+                break;
+            case 'N':
+                req.noSelection = true;
+                break;
             case 'A':
                 req.select = value;
                 req.haveSelect = true;
                 break;
-            case 'K': req.selectAll = true; break;
-            case 'E': req.removeAt = wholeNumber(Rechne(rt, value)); break;
+            case 'K':
+                req.selectAll = true;
+                break;
+            case 'E':
+                req.removeAt = wholeNumber(Rechne(rt, value));
+                break;
             case 'J':
                 req.tabStops = value;
                 req.haveTabs = true;
@@ -256,8 +289,11 @@ void listCommand(Runtime& rt, std::string& parameter) {
                 req.propertyList = value;
                 req.havePropertyList = true;
                 break;
-            case '1': req.remove = true; break;
-            default: break;  // letters not listed are ignored
+            case '1':
+                req.remove = true;
+                break;
+            default:
+                break;  // letters not listed are ignored
         }
     }
     if (!ws->windowExists(w)) return;
@@ -343,10 +379,9 @@ void listCommand(Runtime& rt, std::string& parameter) {
     if (req.removeAt >= 1 && req.removeAt <= ls.count(e)) ls.remove(e, req.removeAt - 1);
     ws->setProperty(e, "Visible", PropertyValue::num(req.invisible ? 0 : -1));
     if (req.haveScrollWidth) {
-        const int px =
-            req.scrollWidth < 0
-                ? ls.widestEntryPx(e) + 4
-                : roundPixels(mmToPixels(req.scrollWidth, ws->twipsPerPixelX()));
+        const int px = req.scrollWidth < 0
+                           ? ls.widestEntryPx(e) + 4
+                           : roundPixels(mmToPixels(req.scrollWidth, ws->twipsPerPixelX()));
         ls.setScrollWidth(e, px);
     }
     if (isNew) ws->raiseElement(e);

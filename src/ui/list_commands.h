@@ -6,8 +6,8 @@ namespace orbek {
 class CommandTable;
 struct SpecialRegistry;
 
-void registerListCommand(CommandTable& table);   // Liste
-void registerMenuCommands(CommandTable& table);  // Menue, PopupMenue, TrayIcon
+void registerListCommand(CommandTable& table);      // Liste
+void registerMenuCommands(CommandTable& table);     // Menue, PopupMenue, TrayIcon
 void registerMenuSpecialNames(SpecialRegistry& r);  // TASKLEISTENBALLOON
 
 }  // namespace orbek

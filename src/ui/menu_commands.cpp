@@ -97,15 +97,24 @@ void menuCommand(Runtime& rt, std::string& parameter) {
     std::int32_t pos = 0;
     while (GetNextOption(options, letter, value, pos)) {
         switch (letter) {
-            case 'C': checked = NumericCondition(rt, value, 0) != 0; break;
-            case 'D': greyed = NumericCondition(rt, value, 0) != 0; break;
-            case 'S': subMenu = true; break;
+            case 'C':
+                checked = NumericCondition(rt, value, 0) != 0;
+                break;
+            case 'D':
+                greyed = NumericCondition(rt, value, 0) != 0;
+                break;
+            case 'S':
+                subMenu = true;
+                break;
             case 'I':
                 havePicture = true;
                 picture = value;
                 break;
-            case '7': windowName = value; break;
-            default: break;  // L and any other letter are ignored
+            case '7':
+                windowName = value;
+                break;
+            default:
+                break;  // L and any other letter are ignored
         }
     }
     const int w = commandWindow(rt, *ws, windowName);
@@ -175,8 +184,12 @@ void popupCommand(Runtime& rt, std::string& parameter) {
     std::int32_t pos = 0;
     while (GetNextOption(options, letter, value, pos)) {
         switch (letter) {
-            case 'I': name = std::string(trimView(value)); break;
-            case 'B': onService = true; break;
+            case 'I':
+                name = std::string(trimView(value));
+                break;
+            case 'B':
+                onService = true;
+                break;
             case 'D': {
                 const double d = Rechne(rt, value);
                 req.defaultEntry = std::isfinite(d) ? static_cast<int>(std::nearbyint(d)) : 0;
@@ -195,7 +208,8 @@ void popupCommand(Runtime& rt, std::string& parameter) {
                 y = std::nearbyint(Rechne(rt, value));
                 haveY = std::isfinite(y);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     rt.builtins.popupChoice = 0;

@@ -22,7 +22,7 @@ struct MenuItemInfo {
 
 // The drop-down menus of one window by name, and its sub-menus by the id that made them.
 struct MenuTable {
-    std::vector<std::string> dropDowns;                // names, position 1 first
+    std::vector<std::string> dropDowns;                 // names, position 1 first
     std::vector<std::pair<std::string, int>> subMenus;  // id → menu handle
 };
 

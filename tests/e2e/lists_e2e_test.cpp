@@ -2,9 +2,9 @@
 // set by the script and by clicks, list events, menus with their item events, and popup menus
 // answered like dialogs.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -41,7 +41,8 @@ const std::string kWindow =
 // The texts of entries 1 to n of list L, separated by ";".
 std::string entries(int n) {
     std::string s;
-    for (int i = 1; i <= n; ++i) s += (i > 1 ? ";" : "") + std::string("[Anzeige.Element(L).Text") + std::to_string(i) + "]";
+    for (int i = 1; i <= n; ++i)
+        s += (i > 1 ? ";" : "") + std::string("[Anzeige.Element(L).Text") + std::to_string(i) + "]";
     return s;
 }
 
@@ -55,13 +56,11 @@ TEST(ListsE2E, FillingSortingAndReading) {
     const Case cases[] = {
         {"S sorts ignoring letter case", "Liste\tb¶A¶c|I'L' S\nMeldung\t" + entries(3) + "|IN\n",
          "A;b;c"},
-        {"S3 sorts descending", "Liste\tb¶A¶c|I'L' S 3\nMeldung\t" + entries(3) + "|IN\n",
-         "c;b;A"},
+        {"S3 sorts descending", "Liste\tb¶A¶c|I'L' S 3\nMeldung\t" + entries(3) + "|IN\n", "c;b;A"},
         {"T sorts by number", "Liste\t10¶9¶100|I'L' T\nMeldung\t" + entries(3) + "|IN\n",
          "9;10;100"},
         {"S keeps sorting a sorted list, umlauts with their letter",
-         "Liste\tOtto¶Anna|I'L' S\nListe\tÄrger¶Zoe¶berta|I'L' S\nMeldung\t" + entries(5) +
-             "|IN\n",
+         "Liste\tOtto¶Anna|I'L' S\nListe\tÄrger¶Zoe¶berta|I'L' S\nMeldung\t" + entries(5) + "|IN\n",
          "Anna;Ärger;berta;Otto;Zoe"},
         {"U skips an entry that differs only in case",
          "Liste\tApfel|I'L'\nListe\tAPFEL¶Birne¶birne|I'L' U\n"
@@ -71,13 +70,15 @@ TEST(ListsE2E, FillingSortingAndReading) {
          "Liste\ta|I'L'\nListe\tx¶y|I'L' B'1'\nMeldung\t" + entries(3) + "|IN\n", "y;x;a"},
         {"E removes one entry; E past the end changes nothing",
          "Liste\ta¶b¶c¶d|I'L'\nListe\t|I'L' L\nListe\ta¶b¶c¶d|I'L'\nListe\tx|I'L' E'9' L\n"
-         "Liste\ta¶b¶c¶d|I'L' L\nListe\t|I'L' E'2'\nMeldung\t" + entries(4) + "|IN\n",
+         "Liste\ta¶b¶c¶d|I'L' L\nListe\t|I'L' E'2'\nMeldung\t" +
+             entries(4) + "|IN\n",
          // the empty text adds one empty entry before E removes entry 2
          "a;c;d;"},
-        {"L empties first", "Liste\ta¶b|I'L'\nListe\tc|I'L' L\nMeldung\t[Anzeige.Element(L).Liste]|IN\n",
-         "c"},
+        {"L empties first",
+         "Liste\ta¶b|I'L'\nListe\tc|I'L' L\nMeldung\t[Anzeige.Element(L).Liste]|IN\n", "c"},
         {"H 1 gives a list 2 mm high, W sets the width",
-         "Liste\ta|I'L' W'30' H'1'\nMeldung\t[Anzeige.Element(L).Höhe];[Anzeige.Element(L).Breite]|IN\n",
+         "Liste\ta|I'L' W'30' "
+         "H'1'\nMeldung\t[Anzeige.Element(L).Höhe];[Anzeige.Element(L).Breite]|IN\n",
          "2;30"},
         {"search with wildcards ignores case; none found is empty",
          "Liste\tBirne¶Apfel¶mango¶Melone|I'L'\n"
@@ -97,7 +98,8 @@ TEST(ListsE2E, FillingSortingAndReading) {
         {"targets: entry text, item data, marks, the whole list, the current entry",
          "Liste\ta¶b¶c|I'L' M\nVariable\tAnzeige.Element(L).Text2=B\n"
          "Variable\tAnzeige.Element(L).Extra3=42\nVariable\tAnzeige.Element(L).Markiert2=1\n"
-         "Variable\ty=[Anzeige.Element(L).Extra(3)];[Anzeige.Element(L).Markiert(2)];" + entries(3) +
+         "Variable\ty=[Anzeige.Element(L).Extra(3)];[Anzeige.Element(L).Markiert(2)];" +
+             entries(3) +
              "\nVariable\tAnzeige.Element(L).Liste=x¶y\nVariable\tAnzeige.Element(L).Text=y\n"
              "Variable\tAnzeige.Element(L)=eins¶zwei\n"
              "Meldung\t[y]/[Anzeige.Element(L).Liste]/[Anzeige.Element(L).Text]|IN\n",
@@ -108,14 +110,16 @@ TEST(ListsE2E, FillingSortingAndReading) {
          "Meldung\t[Anzeige.Element(C)];[Anzeige.Element(C).Text];[Anzeige.Element(C).Typ]|IN\n",
          "3;blau;ComboBox"},
         {"the list without an item name reads through the bracket parameter",
-         "Liste\ta¶b|I'Liste1'\nMeldung\t[Anzeige.Element.Anzahl Liste1];[Anzeige.Element.? Liste1]|IN\n",
+         "Liste\ta¶b|I'Liste1'\nMeldung\t[Anzeige.Element.Anzahl Liste1];[Anzeige.Element.? "
+         "Liste1]|IN\n",
          "2;2"},
         {"1 deletes a list, a missing one quietly",
          "Liste\ta|I'L'\nListe\t|I'L' 1\nListe\t|I'Nie' 1\n"
          "Meldung\t<[Anzeige.Element(L).Anzahl]>|IN\n",
          "<>"},
         {"lists without an id are numbered in their kind",
-         "Liste\ta\nListe\tb¶c\nMeldung\t[Anzeige.Element(1).Anzahl];[Anzeige.Element(2).Anzahl]|IN\n",
+         "Liste\ta\nListe\tb¶c\nMeldung\t[Anzeige.Element(1).Anzahl];[Anzeige.Element(2).Anzahl]|"
+         "IN\n",
          "1;2"},
         {"an absurd position or size gives a list and no crash",
          "Liste\ta|I'L' X'1E300' W'-1E12' H'1E9' A'1E99;-5;x' E'1E20' B'1E30'\n"
@@ -143,10 +147,13 @@ TEST(ListsE2E, FolderListingSortedAndSearched) {
         writeFile(dir.file(std::string("daten/") + f), "x");
     const std::string folder = dir.file("daten");
     writeScript(dir.file("s.ob3"),
-                kWindow + "Liste\t" + folder + "/*.txt|I'L' R S\n"
-                "Liste\t" + folder + "/*|I'O' V\n"
-                "Meldung\t[Anzeige.Element(L).Liste]/[Anzeige.Element(L).Suche(m*)]/"
-                "[Anzeige.Element(O).Liste]|IN\n");
+                kWindow + "Liste\t" + folder +
+                    "/*.txt|I'L' R S\n"
+                    "Liste\t" +
+                    folder +
+                    "/*|I'O' V\n"
+                    "Meldung\t[Anzeige.Element(L).Liste]/[Anzeige.Element(L).Suche(m*)]/"
+                    "[Anzeige.Element(O).Liste]|IN\n");
     RunResult r = runOrbek(dir, "s");
     ASSERT_EQ(r.dialogs.size(), 1u) << r.log;
     EXPECT_EQ(textOf(r.dialogs[0]),
@@ -168,7 +175,8 @@ TEST(ListsE2E, ClicksOnLists) {
          "Liste\ta¶b¶c¶d|I'L' M X'10' Y'10' W'50' H'30' A'1'\n"
          "Mauszeiger\tAS X'20' Y'20' T'1'\nMauszeiger\tAS X'20' Y'12' T'1'\n"
          "Meldung\t[Anzeige.Element(L).Markiert(1)];[Anzeige.Element(L).Markiert(3)];[log]|IN\n"
-         "Abbruch\tC\n" + logs("Anzeige_Element_Klick", "k"),
+         "Abbruch\tC\n" +
+             logs("Anzeige_Element_Klick", "k"),
          "0;-1;kk"},
         {"keys choose in a combo box and run its click",
          "Liste\trot¶grün¶blau|I'C' C X'10' Y'10' W'50' A'1'\n"
@@ -188,8 +196,9 @@ namespace orbek::test {
 namespace {
 
 const std::string kMenuWindow =
-    kWindow + "Menue\t&Datei|&Neu|Neu\nMenue\t&Datei|-|Strich\nMenue\t&Datei|&Ende|Ende|D'1'\n"
-              "Menue\t&Hilfe|&Info|Info|C'1'\n";
+    kWindow +
+    "Menue\t&Datei|&Neu|Neu\nMenue\t&Datei|-|Strich\nMenue\t&Datei|&Ende|Ende|D'1'\n"
+    "Menue\t&Hilfe|&Info|Info|C'1'\n";
 
 TEST(MenusE2E, ItemsReachTheirLabels) {
     const Case cases[] = {
@@ -203,8 +212,9 @@ TEST(MenusE2E, ItemsReachTheirLabels) {
          // Down from Neu skips the separator and the disabled Ende and wraps to Neu
          "m<Neu>"},
         {"highlighting an item raises MenüBerührt with its id, after a short delay",
-         kMenuWindow + "Variable\tSendeTasten=%d{DOWN}{DOWN}{ESC}{ESC}\nWarten\tP'0,2'\n"
-                       "Meldung\t[log]|IN\nAbbruch\tC\n" +
+         kMenuWindow +
+             "Variable\tSendeTasten=%d{DOWN}{DOWN}{ESC}{ESC}\nWarten\tP'0,2'\n"
+             "Meldung\t[log]|IN\nAbbruch\tC\n" +
              logs("Anzeige_MenüBerührt", "b<[BerührtesMenü]>"),
          // the highlights come in a burst: only the last one runs
          "b<Neu>"},
@@ -213,8 +223,9 @@ TEST(MenusE2E, ItemsReachTheirLabels) {
                        "[Anzeige.Element(\"&Neu\").Aktiv];[Anzeige.Element(Neu).Titel]|IN\n",
          "-1;0;-1;&Neu"},
         {"the same id and menu change the item instead of adding one",
-         kMenuWindow + "Menue\t1|&Anders|Neu\nMenue\t1|&Zwei|Zwei\n"
-                       "Variable\tSendeTasten=%d{DOWN}~\nMeldung\t[log]|IN\nAbbruch\tC\n" +
+         kMenuWindow +
+             "Menue\t1|&Anders|Neu\nMenue\t1|&Zwei|Zwei\n"
+             "Variable\tSendeTasten=%d{DOWN}~\nMeldung\t[log]|IN\nAbbruch\tC\n" +
              logs("Anzeige_Menü_Neu", "N") + logs("Anzeige_Menü_Zwei", "Z"),
          "Z"},
     };
@@ -238,12 +249,13 @@ TEST(MenusE2E, MouseClicksOnItems) {
 TEST(PopupMenusE2E, ChoiceAndNoneRaiseTheirEvents) {
     TempDir dir;
     writeScript(dir.file("s.ob3"),
-                kWindow + "PopupMenue\tEins¶>@Zwei¶¶Drei|I'Ablage'\nVariable\ta=[PopupMenü]\n"
-                          "PopupMenue\tEins¶Zwei\nVariable\tb=[PopupMenü]\n"
-                          "PopupMenue\tEins¶Zwei\n"
-                          "Meldung\t[a];[b];[PopupMenü];[log]|IN\nAbbruch\tC\n" +
-                          logs("PopupMenü_Ablage_4", "A4") + logs("PopupMenü_0", "x0") +
-                          logs("PopupMenü_2", "x2"));
+                kWindow +
+                    "PopupMenue\tEins¶>@Zwei¶¶Drei|I'Ablage'\nVariable\ta=[PopupMenü]\n"
+                    "PopupMenue\tEins¶Zwei\nVariable\tb=[PopupMenü]\n"
+                    "PopupMenue\tEins¶Zwei\n"
+                    "Meldung\t[a];[b];[PopupMenü];[log]|IN\nAbbruch\tC\n" +
+                    logs("PopupMenü_Ablage_4", "A4") + logs("PopupMenü_0", "x0") +
+                    logs("PopupMenü_2", "x2"));
     // Entry 4 of the first; Cancel of the second; the greyed entry 2 of a menu counts as none.
     RunResult r = runOrbek(dir, "s", "1\t4\n2\n1\t2\n");
     ASSERT_EQ(r.dialogs.size(), 4u) << r.log;
@@ -262,21 +274,23 @@ TEST(TrayE2E, IconDocksInANotificationArea) {
     const std::string docks = dir.file("docks.txt");
     ScopedEnv env;
     env.set("DISPLAY", xvfb.name());
-    const pid_t area =
-        startProgram(std::string(ORBEK_BINARY_DIR) + "/orbek_tray_standin", {docks});
+    const pid_t area = startProgram(std::string(ORBEK_BINARY_DIR) + "/orbek_tray_standin", {docks});
     ASSERT_GT(area, 0);
     ASSERT_TRUE(waitForFile(docks, 5000));
     writeScript(dir.file("s.ob3"),
                 "^Tray\n°1.3\nOptionen\t|N\nTrayIcon\tErster Tipp|E\nTrayIcon\tZweiter Tipp|E\n"
                 "Variable\tTaskleistenBalloon=\"Titel; mit Semikolon\";Text;1\n"
-                "DateiSchreiben\tt.txt|ok|L\nTrayIcon\tweg\nSprung\tende\n"
+                // the wait lets the event loop send the icon's dock request before it goes
+                "DateiSchreiben\tt.txt|ok|L\nWarten\tP'0,5'\nTrayIcon\tweg\nSprung\tende\n"
                 "Marke\tLaufzeitfehler\nDateiSchreiben\tfehler.txt|[FEHLER.FEHLERTEXT]|A\n"
                 "Zurueck\nMarke\tende\n");
-    const RunResult r =
-        runOrbekWith(dir, "s", "", "ORBEK_HEADLESS=0 DISPLAY=" + xvfb.name(), "");
+    const RunResult r = runOrbekWith(dir, "s", "", "ORBEK_HEADLESS=0 DISPLAY=" + xvfb.name(), "");
     EXPECT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(readFile(dir.file("t.txt")), "ok\r\n");
     EXPECT_EQ(readFile(dir.file("fehler.txt")), "");
+    // The area may read the request a little after the script ended.
+    for (int i = 0; i < 20 && readFile(docks).find("dock") == std::string::npos; ++i)
+        ::usleep(100 * 1000);
     EXPECT_NE(readFile(docks).find("dock"), std::string::npos) << readFile(docks);
     ::kill(area, SIGTERM);
     waitProgram(area, 2000);
@@ -284,10 +298,10 @@ TEST(TrayE2E, IconDocksInANotificationArea) {
 
 TEST(TrayE2E, HeadlessThereIsNoTrayAndTheScriptIsTold) {
     TempDir dir;
-    writeScript(dir.file("s.ob3"),
-                kWindow + "TrayIcon\tohne Symbol\nTrayIcon\tMein Tipp|E\n"
-                          "Variable\tTaskleistenBalloon=Titel;Text;1\n"
-                          "TrayIcon\tweg\nMeldung\tweiter|IN\nAbbruch\tC\n");
+    writeScript(dir.file("s.ob3"), kWindow +
+                                       "TrayIcon\tohne Symbol\nTrayIcon\tMein Tipp|E\n"
+                                       "Variable\tTaskleistenBalloon=Titel;Text;1\n"
+                                       "TrayIcon\tweg\nMeldung\tweiter|IN\nAbbruch\tC\n");
     RunResult r = runOrbek(dir, "s", "5\n");
     ASSERT_EQ(r.dialogs.size(), 2u) << r.log;
     EXPECT_NE(r.dialogs[0].find("Taskbar-Symbol konnte nicht erstellt werden"), std::string::npos)

@@ -1,12 +1,13 @@
 // Where the list command's new entries go: sorted, unique and positioned insertion worked out
 // on plain texts, and the texts of popup menus and menu places.
+#include "ui/list_fill.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "base/numbers.h"
-#include "ui/list_fill.h"
 #include "ui/menu_entries.h"
 
 namespace orbek {
@@ -45,23 +46,38 @@ TEST(ListFill, InsertsAsTheListCommandDoes) {
         {"append", {"a"}, {"c", "b"}, {}, {"a", "c", "b"}},
         {"sorted, case ignored", {}, {"b", "A", "c"}, sorted, {"A", "b", "c"}},
         {"sorted descending", {}, {"b", "A", "c"}, desc, {"c", "b", "A"}},
-        {"sorted into a sorted list; equal ones after the old", {"a", "m", "z"}, {"M", "b"},
-         sorted, {"a", "b", "m", "M", "z"}},
+        {"sorted into a sorted list; equal ones after the old",
+         {"a", "m", "z"},
+         {"M", "b"},
+         sorted,
+         {"a", "b", "m", "M", "z"}},
         {"sorted into an unsorted list: before the first that sorts after",
-         {"z", "a"}, {"m"}, sorted, {"m", "z", "a"}},
-        {"umlauts sort with their letter, after the plain one", {}, {"Bo", "\xC4pfel", "Apfel"},
-         sorted, {"Apfel", "\xC4pfel", "Bo"}},
+         {"z", "a"},
+         {"m"},
+         sorted,
+         {"m", "z", "a"}},
+        {"umlauts sort with their letter, after the plain one",
+         {},
+         {"Bo", "\xC4pfel", "Apfel"},
+         sorted,
+         {"Apfel", "\xC4pfel", "Bo"}},
         {"numbers", {}, {"10", "9", "100"}, numeric, {"9", "10", "100"}},
         {"numbers descending", {}, {"10", "9", "100"}, numericDesc, {"100", "10", "9"}},
-        {"unique: case ignored, also among the new ones", {"Apfel"}, {"APFEL", "Birne", "birne"},
-         unique, {"Apfel", "Birne"}},
-        {"B 1 reverses several new entries at the top", {"a"}, {"x", "y"}, atOne,
-         {"y", "x", "a"}},
-        {"B 3 appends until the list is that long", {"a"}, {"x", "y", "z"}, atThree,
+        {"unique: case ignored, also among the new ones",
+         {"Apfel"},
+         {"APFEL", "Birne", "birne"},
+         unique,
+         {"Apfel", "Birne"}},
+        {"B 1 reverses several new entries at the top", {"a"}, {"x", "y"}, atOne, {"y", "x", "a"}},
+        {"B 3 appends until the list is that long",
+         {"a"},
+         {"x", "y", "z"},
+         atThree,
          {"a", "x", "z", "y"}},
         {"B 1 on an empty list appends the first", {}, {"x", "y"}, atOne, {"y", "x"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(filled(c.existing, c.added, c.options), c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(filled(c.existing, c.added, c.options), c.expected) << c.what;
 }
 
 TEST(ListFill, LinesOfTheText) {

@@ -135,7 +135,7 @@ std::optional<PropertyValue> listElementProperty(const ElementRecord& r,
         if (upperName == "TEXT") {
             const int row = l->currentRow();
             return PropertyValue::str(row >= 0 && row < l->count() ? fromQt(l->entries().text(row))
-                                                                  : std::string());
+                                                                   : std::string());
         }
         if (upperName == "LISTINDEX") return PropertyValue::num(l->currentRow());
         if (upperName == "LISTCOUNT") return PropertyValue::num(l->count());
@@ -299,8 +299,7 @@ void QtListSystem::setData(int e, int i, std::int32_t value) {
 
 bool QtListSystem::selected(int e, int i) const {
     if (i < 0 || i >= count(e)) return false;
-    if (ListBox* l = listBox(e))
-        return l->selectionModel()->isSelected(l->model()->index(i, 0));
+    if (ListBox* l = listBox(e)) return l->selectionModel()->isSelected(l->model()->index(i, 0));
     if (QComboBox* c = combo(e)) return c->currentIndex() == i;
     return false;
 }
@@ -387,7 +386,7 @@ void QtListSystem::setScrollWidth(int e, int px) {
     if (px < 0) return;
     if (ListBox* l = listBox(e))
         l->setHorizontalScrollBarPolicy(px > l->viewport()->width() ? Qt::ScrollBarAlwaysOn
-                                                                     : Qt::ScrollBarAsNeeded);
+                                                                    : Qt::ScrollBarAsNeeded);
     else if (QComboBox* c = combo(e))
         c->view()->setMinimumWidth(std::min(px, 5120));
 }

@@ -65,7 +65,8 @@ class ListBox : public QListView {
 QWidget* makeListWidget(ElementKind kind, QWidget* parent);
 
 // List properties by their classic names (Text, ListIndex, ListCount); nothing for any other.
-std::optional<PropertyValue> listElementProperty(const ElementRecord& r, std::string_view upperName);
+std::optional<PropertyValue> listElementProperty(const ElementRecord& r,
+                                                 std::string_view upperName);
 bool setListElementProperty(ElementRecord& r, std::string_view upperName, const PropertyValue& v);
 
 class QtListSystem : public ListSystem {

@@ -126,8 +126,8 @@ int QtMenuSystem::insertDropDown(int w, int position, std::string_view caption) 
     WindowMenus* m = menus(w);
     if (!m || !m->bar) return 0;
     auto* menu = new QMenu(toQt(caption), m->bar);
-    const std::size_t at = std::min(static_cast<std::size_t>(std::max(position, 1) - 1),
-                                    m->dropDowns.size());
+    const std::size_t at =
+        std::min(static_cast<std::size_t>(std::max(position, 1) - 1), m->dropDowns.size());
     QAction* before = nullptr;
     if (at < m->dropDowns.size())
         if (QMenu* next = menuOf(m->dropDowns[at])) before = next->menuAction();
@@ -178,8 +178,8 @@ int QtMenuSystem::addItem(int w, int parent, const MenuItemInfo& item) {
     WindowMenus* m = menus(w);
     QMenu* p = menuOf(parent);
     if (!m || !p) return -1;
-    QAction* a = isSeparatorCaption(item.caption) ? p->addSeparator()
-                                                  : p->addAction(toQt(item.caption));
+    QAction* a =
+        isSeparatorCaption(item.caption) ? p->addSeparator() : p->addAction(toQt(item.caption));
     connectItem(w, a, item.id);
     m->items.push_back({item, a});
     return static_cast<int>(m->items.size()) - 1;
@@ -248,11 +248,20 @@ bool QtMenuSystem::trayCreate(std::string_view tip, std::string_view iconFile) {
                      [this](QSystemTrayIcon::ActivationReason reason) {
                          if (!trayEvent) return;
                          switch (reason) {
-                             case QSystemTrayIcon::Trigger: trayEvent(kTrayLeftUp); break;
-                             case QSystemTrayIcon::DoubleClick: trayEvent(kTrayLeftDouble); break;
-                             case QSystemTrayIcon::Context: trayEvent(kTrayRightUp); break;
-                             case QSystemTrayIcon::MiddleClick: trayEvent(kTrayMiddleUp); break;
-                             default: break;
+                             case QSystemTrayIcon::Trigger:
+                                 trayEvent(kTrayLeftUp);
+                                 break;
+                             case QSystemTrayIcon::DoubleClick:
+                                 trayEvent(kTrayLeftDouble);
+                                 break;
+                             case QSystemTrayIcon::Context:
+                                 trayEvent(kTrayRightUp);
+                                 break;
+                             case QSystemTrayIcon::MiddleClick:
+                                 trayEvent(kTrayMiddleUp);
+                                 break;
+                             default:
+                                 break;
                          }
                      });
     trayIcon_->show();

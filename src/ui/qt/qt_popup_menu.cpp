@@ -25,8 +25,10 @@ int QtDialogs::popupMenu(const PopupRequest& request) {
     }
     QPoint at(request.x, request.y);
     const int width = menu.sizeHint().width();
-    if (request.alignment & 4) at.rx() -= width / 2;   // centred on the point
-    else if (request.alignment & 8) at.rx() -= width;  // right edge at the point
+    if (request.alignment & 4)
+        at.rx() -= width / 2;  // centred on the point
+    else if (request.alignment & 8)
+        at.rx() -= width;  // right edge at the point
     QAction* chosen = menu.exec(at);
     for (std::size_t i = 0; i < actions.size(); ++i)
         if (chosen && actions[i] == chosen) return static_cast<int>(i) + 1;

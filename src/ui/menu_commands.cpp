@@ -153,9 +153,8 @@ void menuCommand(Runtime& rt, std::string& parameter) {
         if (!parent) return;  // no menu to put it in
         MenuItemInfo info{id, place.subMenu ? 0 : place.dropDown, text, subMenu};
         if (subMenu) {
-            const int handle = ms->addSubMenu(w, parent, text);
-            table->subMenus.emplace_back(id, handle);
-            info.caption = text;
+            const int handle = ms->addSubMenu(w, parent, info);
+            if (handle) table->subMenus.emplace_back(id, handle);
             item = static_cast<int>(ms->items(w).size()) - 1;
         } else {
             item = ms->addItem(w, parent, info);

@@ -49,8 +49,8 @@ class MenuSystem {
     virtual int insertDropDown(int w, int position, std::string_view caption) = 0;
     // The handle of drop-down menu j (from 1), 0 when there is none.
     virtual int dropDownHandle(int w, int j) const = 0;
-    // A sub-menu appended to menu `parent` (a handle); its own handle.
-    virtual int addSubMenu(int w, int parent, std::string_view caption) = 0;
+    // A sub-menu appended to menu `parent` (a handle), kept as an item too; its own handle.
+    virtual int addSubMenu(int w, int parent, const MenuItemInfo& item) = 0;
     // An item appended to menu `parent`; its index among the window's items.
     virtual int addItem(int w, int parent, const MenuItemInfo& item) = 0;
     virtual std::vector<MenuItemInfo> items(int w) const = 0;

@@ -218,6 +218,14 @@ TEST(MenusE2E, ItemsReachTheirLabels) {
              logs("Anzeige_MenüBerührt", "b<[BerührtesMenü]>"),
          // the highlights come in a burst: only the last one runs
          "b<Neu>"},
+        {"an item goes into the sub-menu named by its menu",
+         kMenuWindow +
+             "Menue\t&Datei|&Zuletzt|Zul|S\nMenue\tZul|&Brief|Brief\n"
+             "Variable\tSendeTasten=%d{UP}{RIGHT}~\nMeldung\t[log];"
+             "[Anzeige.Element(Zul).Titel]|IN\nAbbruch\tC\n" +
+             logs("Anzeige_Menü_Brief_Klick", "b"),
+         // Up from the first item wraps to the last, the sub-menu; Right opens it
+         "b;&Zuletzt"},
         {"menu entries read by id and by caption",
          kMenuWindow + "Meldung\t[Anzeige.Element(Info).Checked];[Anzeige.Element(Ende).Aktiv];"
                        "[Anzeige.Element(\"&Neu\").Aktiv];[Anzeige.Element(Neu).Titel]|IN\n",

@@ -158,18 +158,14 @@ QAction* QtMenuSystem::connectItem(int w, QAction* a, const std::string& id) {
     return a;
 }
 
-int QtMenuSystem::addSubMenu(int w, int parent, std::string_view caption) {
+int QtMenuSystem::addSubMenu(int w, int parent, const MenuItemInfo& item) {
     WindowMenus* m = menus(w);
     QMenu* p = menuOf(parent);
     if (!m || !p) return 0;
-    QMenu* sub = p->addMenu(toQt(caption));
+    QMenu* sub = p->addMenu(toQt(item.caption));
     const int h = addMenuHandle(sub);
-    MenuItemInfo info;
-    info.caption = std::string(caption);
+    MenuItemInfo info = item;
     info.isSubMenu = true;
-    // The id of a sub-menu is recorded by the caller in the table; the item keeps it too.
-    for (const auto& [id, handle] : m->table.subMenus)
-        if (handle == h) info.id = id;
     m->items.push_back({info, sub->menuAction()});
     return h;
 }

@@ -30,7 +30,7 @@ class QtMenuSystem : public QObject, public MenuSystem {
     void showBar(int w) override;
     int insertDropDown(int w, int position, std::string_view caption) override;
     int dropDownHandle(int w, int j) const override;
-    int addSubMenu(int w, int parent, std::string_view caption) override;
+    int addSubMenu(int w, int parent, const MenuItemInfo& item) override;
     int addItem(int w, int parent, const MenuItemInfo& item) override;
     std::vector<MenuItemInfo> items(int w) const override;
     void setCaption(int w, int item, std::string_view caption) override;

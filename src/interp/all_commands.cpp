@@ -2,6 +2,7 @@
 // because self-registering objects in static libraries are dropped by the linker.
 #include "interp/command_table.h"
 #include "interp/command_registrations.h"
+#include "ui/list_commands.h"
 #include "ui/window_core.h"
 #include "ui/print_commands.h"
 
@@ -24,6 +25,8 @@ void registerAllCommands(CommandTable& table) {
     registerDdeCommands(table);
     registerMediaCommands(table);
     registerPrintCommands(table);
+    registerListCommand(table);
+    registerMenuCommands(table);
 }
 
 }  // namespace orbek

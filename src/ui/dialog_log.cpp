@@ -70,4 +70,20 @@ InputResult DialogLog::choosePrinter(const PrinterRequest& r) {
     return res;
 }
 
+int DialogLog::popupMenu(const PopupRequest& r) {
+    const int chosen = inner_.popupMenu(r);
+    // The entries one per line, as the menu lists them.
+    std::string entries;
+    for (std::size_t i = 0; i < r.entries.size(); ++i) {
+        if (i) entries += "\r\n";
+        entries += r.entries[i].separator ? std::string("-") : r.entries[i].caption;
+    }
+    std::string line = std::string("{\"kind\":\"popup\",\"title\":\"\",\"text\":") +
+                       jsonString(entries) + ",\"icon\":\"none\",\"buttons\":\"okcancel\",\"answer\":" +
+                       std::to_string(chosen > 0 ? answer::Ok : answer::Cancel);
+    if (chosen > 0) line += ",\"value\":\"" + std::to_string(chosen) + "\"";
+    append(line + "}");
+    return chosen;
+}
+
 }  // namespace orbek

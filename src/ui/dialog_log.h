@@ -15,6 +15,7 @@ public:
     int messageBox(const MessageBoxRequest& request) override;
     InputResult input(const InputRequest& request) override;
     InputResult choosePrinter(const PrinterRequest& request) override;
+    int popupMenu(const PopupRequest& request) override;
 
 private:
     void append(const std::string& jsonLine);

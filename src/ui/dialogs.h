@@ -47,6 +47,21 @@ struct PrinterRequest {
     std::function<bool(std::string& chosen)> platform;
 };
 
+// One entry of a popup menu.
+struct PopupEntry {
+    std::string caption;  // cp1252
+    bool checked = false;
+    bool greyed = false;
+    bool separator = false;
+};
+
+struct PopupRequest {
+    std::vector<PopupEntry> entries;
+    int defaultEntry = 0;  // shown as the default (bold), from 1; 0 none
+    int x = 0, y = 0;      // where it opens, screen pixels
+    int alignment = 0;     // 0 left, 4 centre, 8 right of the point
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -55,6 +70,12 @@ public:
     // Answer Ok with the chosen printer's name, or Cancel. Without a driver of its own the
     // current printer is confirmed, as Enter in the dialog would.
     virtual InputResult choosePrinter(const PrinterRequest& request);
+    // A popup menu: the entry chosen (from 1), 0 when none is (Esc, a click elsewhere).
+    // Drivers that cannot show one choose none.
+    virtual int popupMenu(const PopupRequest& request) {
+        (void)request;
+        return 0;
+    }
 };
 
 // Shows a box and returns its answer: the common case of a title, a text, an icon and buttons.

@@ -105,6 +105,8 @@ int previousTextField(WindowSystem& ws, int w, int self) {
     return prev;
 }
 
+}  // namespace
+
 // `SetToContainer`: "window" or "window.id" of a picture box in the current window.
 void SetToContainer(Runtime& rt, int e, std::string_view target) {
     WindowSystem* ws = rt.windows;
@@ -125,6 +127,8 @@ void SetToContainer(Runtime& rt, int e, std::string_view target) {
     if (ws->windowOf(e) != w) ws->moveToWindow(e, w);
     ws->setContainer(e, box);
 }
+
+namespace {
 
 void element(Runtime& rt, std::string& parameter) {
     EventBlock block(rt);

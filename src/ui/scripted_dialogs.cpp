@@ -52,4 +52,14 @@ InputResult ScriptedDialogs::choosePrinter(const PrinterRequest& request) {
     return {answer::Ok, a.hasText ? a.text : request.current};
 }
 
+int ScriptedDialogs::popupMenu(const PopupRequest& request) {
+    Answer a;
+    if (!next(a) || a.button != answer::Ok || !a.hasText) return 0;
+    const std::int64_t n = leadingInteger(a.text);
+    if (n < 1 || n > static_cast<std::int64_t>(request.entries.size())) return 0;
+    // Separators and greyed entries cannot be chosen.
+    const PopupEntry& e = request.entries[static_cast<std::size_t>(n - 1)];
+    return e.separator || e.greyed ? 0 : static_cast<int>(n);
+}
+
 }  // namespace orbek

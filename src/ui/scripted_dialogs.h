@@ -19,6 +19,8 @@ public:
     int messageBox(const MessageBoxRequest& request) override;
     InputResult input(const InputRequest& request) override;
     InputResult choosePrinter(const PrinterRequest& request) override;
+    // Answer "1<TAB>N" chooses entry N (from 1); "2", or no answer left, chooses none.
+    int popupMenu(const PopupRequest& request) override;
 
 private:
     struct Answer {

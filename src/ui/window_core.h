@@ -55,6 +55,10 @@ int findElementOfKind(WindowSystem& ws, int w, ElementKind kind, std::string_vie
                       bool wholeTag = false);
 
 
+// `SetToContainer`: puts element `e` into the current window ("name") or into a picture box of
+// it ("name.id"); an empty target does nothing.
+void SetToContainer(Runtime& rt, int e, std::string_view target);
+
 // Window transparency in percent: alpha = round(255 - p / 100 * 255), clamped.
 int alphaForTransparency(double percent);
 

@@ -11,6 +11,9 @@
 
 namespace orbek {
 
+class ListSystem;
+class MenuSystem;
+
 // Kinds of element, in the order in which the value readers search them.
 enum class ElementKind : int {
     Button,  // push button; a check-box button is a button with the check-box style
@@ -214,6 +217,11 @@ class WindowSystem {
     // it is gone from the window list.
     std::function<bool(int w, int how)> beforeClose;
     std::function<void(int w, int how)> afterClose;
+
+    // The list boxes and combo boxes (ui/list_system.h) and the menus (ui/menu_system.h) of
+    // the windows; null where the window system has none.
+    virtual ListSystem* lists() { return nullptr; }
+    virtual MenuSystem* menus() { return nullptr; }
 };
 
 }  // namespace orbek

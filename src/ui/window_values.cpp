@@ -10,6 +10,9 @@
 #include "base/text.h"
 #include "interp/errors.h"
 #include "interp/runtime.h"
+#include "ui/list_system.h"
+#include "ui/list_values.h"
+#include "ui/menu_system.h"
 #include "ui/property_names.h"
 #include "ui/units.h"
 #include "ui/window_core.h"
@@ -139,6 +142,9 @@ std::string defaultValue(WindowSystem& ws, int e) {
             const auto val = v("Value");
             return val ? formatNumber(val->number) : "0";
         }
+        case ElementKind::List:
+        case ElementKind::Combo:
+            return ws.lists() ? listDefaultValue(*ws.lists(), e) : std::string("0");
         default:
             return "0";
     }
@@ -148,6 +154,8 @@ std::string defaultValue(WindowSystem& ws, int e) {
 std::string readElementItem(Runtime& rt, WindowSystem& ws, int w, int e, const std::string& item) {
     if (item.empty()) return defaultValue(ws, e);
     const ElementKind k = ws.kind(e);
+    if ((k == ElementKind::List || k == ElementKind::Combo) && ws.lists())
+        if (auto v = readListItem(rt, *ws.lists(), e, item)) return *v;
     if (item == kLength.view()) {
         const auto t = ws.property(e, k == ElementKind::Text ? "Text" : "Caption");
         return std::to_string(t ? t->text.size() : 0);
@@ -195,9 +203,34 @@ constexpr ElementKind kReadOrder[] = {
     ElementKind::Button,  ElementKind::Option,  ElementKind::Text,   ElementKind::Label,
     ElementKind::VScroll, ElementKind::HScroll, ElementKind::Picture};
 
-int findForRead(WindowSystem& ws, int w, std::string_view name, bool withItem) {
-    for (ElementKind k : kReadOrder)
-        if (int e = findElementOfKind(ws, w, k, name)) return e;
+// Images (only with an item), then combo boxes and list boxes: the kinds read after the menus.
+int findLaterForRead(WindowSystem& ws, int w, std::string_view name, bool withItem);
+
+// A menu entry of the window: a name in double quotes is compared with the entry's caption in
+// double quotes, any other name with the entry's id. Its caption, marks, or "0" without an item.
+std::optional<std::string> menuEntryValue(WindowSystem& ws, int w, std::string_view name,
+                                          const std::string& item) {
+    MenuSystem* ms = ws.menus();
+    if (!ms) return std::nullopt;
+    const std::vector<MenuItemInfo> items = ms->items(w);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const bool quoted = !name.empty() && name.front() == '"';
+        if (!(quoted ? equalsNoCase(name, "\"" + items[i].caption + "\"")
+                     : equalsNoCase(name, items[i].id)))
+            continue;
+        if (item.empty()) return std::string("0");
+        const std::string platform = translateElementProperty(item, false).platform;
+        const int index = static_cast<int>(i);
+        if (platform == "Caption") return items[i].caption;
+        if (platform == "Enabled") return std::string(ms->enabled(w, index) ? "-1" : "0");
+        if (upper(platform) == "CHECKED") return std::string(ms->checked(w, index) ? "-1" : "0");
+        if (platform == "Visible") return std::string("-1");
+        return std::string();
+    }
+    return std::nullopt;
+}
+
+int findLaterForRead(WindowSystem& ws, int w, std::string_view name, bool withItem) {
     if (withItem)
         if (int e = findElementOfKind(ws, w, ElementKind::Image, name)) return e;
     if (int e = findElementOfKind(ws, w, ElementKind::Combo, name)) return e;
@@ -231,7 +264,13 @@ std::string elementValue(Runtime& rt, WindowSystem& ws, int w, std::string_view 
         name = f ? f->currentElementName : std::string();
     else if (name.empty())
         return f ? f->currentElementName : std::string();
-    const int e = findForRead(ws, w, name, !item.empty());
+    int e = 0;
+    for (ElementKind k : kReadOrder)
+        if ((e = findElementOfKind(ws, w, k, name)) != 0) break;
+    if (!e) {
+        if (auto v = menuEntryValue(ws, w, name, item)) return *v;
+        e = findLaterForRead(ws, w, name, !item.empty());
+    }
     if (!e) return {};
     return readElementItem(rt, ws, w, e, item);
 }
@@ -382,6 +421,11 @@ void setElementTarget(Runtime& rt, WindowSystem& ws, int w, std::string_view r, 
     for (ElementKind k : kOrder)
         if ((e = findElementOfKind(ws, w, k, id)) != 0) break;
     if (!e) return;
+    if ((ws.kind(e) == ElementKind::List || ws.kind(e) == ElementKind::Combo) && ws.lists()) {
+        if (!setListTarget(rt, *ws.lists(), e, key, t.value))
+            setPropertyByName(rt, e, key, t.value);
+        return;
+    }
     if (!key.empty()) {
         setPropertyByName(rt, e, key, t.value);
         return;

@@ -9,6 +9,7 @@
 #include "sys/sys_names.h"
 #include "vars/builtin_names.h"
 #include "ui/input_commands.h"
+#include "ui/list_commands.h"
 #include "ui/window_core.h"
 #include "ui/print_commands.h"
 
@@ -34,6 +35,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerMediaSpecialNames(r);
     registerPrinterSpecialNames(r);
     registerCommandTarget(r);
+    registerMenuSpecialNames(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

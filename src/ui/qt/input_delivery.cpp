@@ -236,6 +236,8 @@ bool InputDelivery::click(int button, bool press, bool release, Qt::KeyboardModi
 }
 
 QWidget* InputDelivery::keyTarget() const {
+    // An open menu takes the keys, as it grabs the keyboard on a desktop.
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
     QWidget* active = QApplication::activeWindow();
     if (!active) return nullptr;
     QWidget* focus = QApplication::focusWidget();

@@ -10,6 +10,8 @@ public:
     int messageBox(const MessageBoxRequest& request) override;
     InputResult input(const InputRequest& request) override;
     InputResult choosePrinter(const PrinterRequest& request) override;
+    // A real popup menu at the request's point (qt_popup_menu.cpp).
+    int popupMenu(const PopupRequest& request) override;
 };
 
 }  // namespace orbek

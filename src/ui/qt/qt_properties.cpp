@@ -19,6 +19,7 @@
 #include "base/text.h"
 #include "ui/qt/display_window.h"
 #include "ui/qt/picture_box.h"
+#include "ui/qt/qt_lists.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/qt_window_system.h"
 #include "ui/qt/text_field.h"
@@ -329,6 +330,7 @@ bool setElementProperty(QtWindowSystem& ws, ElementRecord& r, std::string_view n
     if (!r.widget) return false;
     QWidget& w = *r.widget;
     const std::string n = upper(name);
+    if (setListElementProperty(r, n, v)) return true;
     if (n == "LEFT" || n == "TOP" || n == "WIDTH" || n == "HEIGHT") {
         const double mm = numberOf(v);
         if (!std::isfinite(mm)) return false;
@@ -496,6 +498,7 @@ std::optional<PV> elementProperty(const QtWindowSystem& ws, const ElementRecord&
     if (!r.widget) return std::nullopt;
     const QWidget& w = *r.widget;
     const std::string n = upper(name);
+    if (auto l = listElementProperty(r, n)) return l;
     if (n == "LEFT") return PV::num(r.rect.x);
     if (n == "TOP") return PV::num(r.rect.y);
     if (n == "WIDTH") return PV::num(r.rect.w);

@@ -24,6 +24,8 @@
 #include "platform/win_path.h"
 #include "ui/qt/display_window.h"
 #include "ui/qt/picture_box.h"
+#include "ui/qt/qt_lists.h"
+#include "ui/qt/qt_menus.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/text_field.h"
 #include "ui/units.h"
@@ -578,7 +580,7 @@ QWidget* QtWindowSystem::makeWidget(ElementRecord& r, QWidget* parent) {
         }
         case ElementKind::List:
         case ElementKind::Combo:
-            w = new QWidget(parent);
+            w = makeListWidget(r.kind, parent);
             break;
     }
     w->setFont(elementFont());
@@ -864,6 +866,16 @@ void QtWindowSystem::notifyCreated(int w, int e) {
 void QtWindowSystem::notifyDeleted(int w, int e) {
     emit elementDeleted(w, e);
     for (ElementObserver* o : std::vector<ElementObserver*>(observers_)) o->elementDeleted(w, e);
+}
+
+ListSystem* QtWindowSystem::lists() {
+    if (!lists_) lists_ = std::make_unique<QtListSystem>(*this);
+    return lists_.get();
+}
+
+MenuSystem* QtWindowSystem::menus() {
+    if (!menus_) menus_ = std::make_unique<QtMenuSystem>(*this);
+    return menus_.get();
 }
 
 void QtWindowSystem::settle() {

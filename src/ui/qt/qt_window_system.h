@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ namespace orbek {
 
 class DisplayWindow;
 class DrawingLayer;
+class QtListSystem;
+class QtMenuSystem;
 class Runtime;
 
 // One element as the window system keeps it.
@@ -140,6 +143,9 @@ class QtWindowSystem : public QObject, public WindowSystem {
     void removeObserver(ElementObserver* o) override;
     void settle() override;
 
+    ListSystem* lists() override;
+    MenuSystem* menus() override;
+
     // Called by DisplayWindow::closeEvent: runs the script's close handling; false cancels.
     bool windowClosing(DisplayWindow& w, int how);
     // The window is gone from the list.
@@ -171,6 +177,8 @@ class QtWindowSystem : public QObject, public WindowSystem {
     std::vector<ElementObserver*> observers_;
     QPoint pointer_{-1, -1};
     bool keptPointer_ = false;
+    std::unique_ptr<QtListSystem> lists_;  // made on first use
+    std::unique_ptr<QtMenuSystem> menus_;
 };
 
 // The runtime's window system as the Qt side sees it (made on first use); null when there is

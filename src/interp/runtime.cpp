@@ -9,6 +9,7 @@
 #include "sys/ipc_state.h"
 #include "sys/dll_calls.h"
 #include "sys/media_commands.h"
+#include "ui/animation.h"
 #include "ui/input_state.h"
 #include "vars/builtin_names.h"
 #include "vars/line_scramble.h"
@@ -31,6 +32,7 @@ Runtime::Runtime(Dialogs& d, Host& h) : dialogs(d), host(h) {
     installDllCalls(*this);
     installMedia(*this);
     installInput(*this);
+    installAnimation(*this);
 }
 
 }  // namespace orbek

@@ -214,6 +214,9 @@ class WindowSystem {
     // it is gone from the window list.
     std::function<bool(int w, int how)> beforeClose;
     std::function<void(int w, int how)> afterClose;
+
+    // The picture box that holds element `e`, or 0 when it lies in its window.
+    virtual int containerOf(int /*e*/) const { return 0; }
 };
 
 }  // namespace orbek

@@ -10,6 +10,8 @@
 #include "base/text.h"
 #include "interp/errors.h"
 #include "interp/runtime.h"
+#include "ui/animation.h"
+#include "ui/hit_test.h"
 #include "ui/property_names.h"
 #include "ui/units.h"
 #include "ui/window_core.h"
@@ -499,7 +501,10 @@ bool setActiveWindowTarget(Runtime& rt, const Target& t) {
 
 bool setAnimationInterval(Runtime& rt, const Target& t) {
     const double v = Rechne(rt, t.value);
-    if (v >= 10 && v <= 200) rt.ui.animationIntervalMs = static_cast<int>(v);
+    if (v >= 10 && v <= 200) {
+        rt.ui.animationIntervalMs = static_cast<int>(v);
+        animationIntervalChanged(rt);
+    }
     return true;
 }
 

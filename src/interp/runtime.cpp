@@ -9,6 +9,7 @@
 #include "sys/ipc_state.h"
 #include "sys/dll_calls.h"
 #include "sys/media_commands.h"
+#include "sys/power_events.h"
 #include "ui/animation.h"
 #include "ui/input_state.h"
 #include "vars/builtin_names.h"
@@ -33,6 +34,7 @@ Runtime::Runtime(Dialogs& d, Host& h) : dialogs(d), host(h) {
     installMedia(*this);
     installInput(*this);
     installAnimation(*this);
+    installPowerEvents(*this);
 }
 
 }  // namespace orbek

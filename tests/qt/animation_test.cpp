@@ -330,6 +330,19 @@ TEST(Animation, AnElementDeletedDuringItsMotionLeavesTheTable) {
     EXPECT_EQ(f.var("log"), "");
 }
 
+TEST(Animation, AWindowMovesOnTheScreenAndEndsUnderItsName) {
+    Fixture f("",
+              "Marke\tAnzeige_Element(Haupt)_AnimationsEnde\n"
+              "Variable\tlog=[AnimationsEndeID]\nZurueck\n");
+    const int w = f.ws.findWindow("Haupt");
+    setAnimation(*f.rt, w, "50;20;100");
+    f.host.advance(2000);
+    EXPECT_EQ(f.var("log"), "Haupt");
+    // 50 mm and 20 mm on the 96 dpi screen: 188,98 and 75,59 pixels.
+    EXPECT_EQ(f.ws.outerRect(w).x, 189);
+    EXPECT_EQ(f.ws.outerRect(w).y, 76);
+}
+
 TEST(Animation, MotionTextsSplitIntoFiveTrimmedValues) {
     struct Case {
         const char* text;

@@ -14,8 +14,6 @@ namespace orbek {
 
 namespace {
 
-constexpr std::string_view kCollisionSuffix = "_AnimationsKollision";
-
 void scanLabels(Runtime& rt) {
     rt.WildcardLabels = false;
     rt.CollisionLabels = false;
@@ -24,7 +22,7 @@ void scanLabels(Runtime& rt) {
         const std::string_view name =
             std::string_view(l.Parameter).substr(0, l.Parameter.find('|'));
         if (name.find_first_of("*?") != std::string_view::npos) rt.WildcardLabels = true;
-        if (endsWithNoCase(name, kCollisionSuffix)) rt.CollisionLabels = true;
+        if (endsWithNoCase(name, kCollisionLabelSuffix)) rt.CollisionLabels = true;
     }
 }
 

@@ -1,9 +1,14 @@
 // The execution loop.
 #pragma once
 
+#include <string_view>
+
 namespace orbek {
 
 class Runtime;
+
+// A label whose name ends so makes the animation test for collisions.
+inline constexpr std::string_view kCollisionLabelSuffix = "_AnimationsKollision";
 
 // Run modes of RunScript.
 namespace runmode {

@@ -9,6 +9,8 @@
 #include "sys/ipc_state.h"
 #include "sys/dll_calls.h"
 #include "sys/media_commands.h"
+#include "sys/power_events.h"
+#include "ui/animation.h"
 #include "ui/input_state.h"
 #include "vars/builtin_names.h"
 #include "vars/line_scramble.h"
@@ -31,6 +33,8 @@ Runtime::Runtime(Dialogs& d, Host& h) : dialogs(d), host(h) {
     installDllCalls(*this);
     installMedia(*this);
     installInput(*this);
+    installAnimation(*this);
+    installPowerEvents(*this);
 }
 
 }  // namespace orbek

@@ -20,6 +20,8 @@ struct SessionControl {
     std::function<bool()> reboot;
     std::function<bool()> suspend;
     std::function<bool()> hibernate;
+    // Takes (true) or releases (false) the lock that keeps the system from sleeping.
+    std::function<void(bool)> inhibitSleep;
 };
 
 // One monitor as the screen layer reports it, in desktop pixels.

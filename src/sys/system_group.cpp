@@ -13,6 +13,7 @@
 #include "platform/process_table.h"
 #include "platform/system_info.h"
 #include "sys/foreign_access.h"
+#include "sys/power_events.h"
 #include "sys/sys_names.h"
 #include "vars/builtin_names.h"
 #include "vars/evaluator.h"
@@ -150,6 +151,7 @@ bool setSystem(Runtime& rt, const Target& t) {
         if (w.grabInput(on)) rt.sys.inputGrabbed = on;
     } else if (item == "KEINSTANDBY") {
         rt.sys.NoStandby = static_cast<std::int16_t>(wholeValue(rt, t.value));
+        applyNoStandby(rt);
     } else if (item == "LOGEINTRAG") {
         logEntry(t.value);
     }

@@ -9,6 +9,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "interp/runtime.h"
+#include "ui/animation.h"
 #include "ui/units.h"
 #include "ui/window_core.h"
 #include "ui/window_system.h"
@@ -149,7 +150,7 @@ void setPropertyByName(Runtime& rt, int obj, std::string_view name, std::string_
             setPropertyByName(rt, obj, entry.substr(0, eq), entry.substr(eq + 1));
         }
     } else if (n == "ANIMATION") {
-        // Animations belong to the animation layer; without it nothing moves.
+        setAnimation(rt, obj, value);
     } else if (n.rfind("METHODE.", 0) == 0) {
         ws->callMethod(obj, std::string_view(n).substr(8), value);
     } else {

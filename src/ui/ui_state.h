@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/animation_table.h"
+
 namespace orbek {
 
 class WindowSystem;
@@ -15,6 +17,7 @@ struct UiState {
     int lastShift = 0;        // 1 Shift, 2 Ctrl, 4 Alt, added
     int lastMouseButton = 0;  // 1 left, 2 right, 4 middle
     int animationIntervalMs = 20;
+    AnimationTable animation;  // moving elements and windows
 };
 
 }  // namespace orbek

@@ -222,6 +222,8 @@ class WindowSystem {
     // the windows; null where the window system has none.
     virtual ListSystem* lists() { return nullptr; }
     virtual MenuSystem* menus() { return nullptr; }
+    // The picture box that holds element `e`, or 0 when it lies in its window.
+    virtual int containerOf(int /*e*/) const { return 0; }
 };
 
 }  // namespace orbek

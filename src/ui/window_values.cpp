@@ -13,6 +13,8 @@
 #include "ui/list_system.h"
 #include "ui/list_values.h"
 #include "ui/menu_system.h"
+#include "ui/animation.h"
+#include "ui/hit_test.h"
 #include "ui/property_names.h"
 #include "ui/units.h"
 #include "ui/window_core.h"
@@ -543,7 +545,10 @@ bool setActiveWindowTarget(Runtime& rt, const Target& t) {
 
 bool setAnimationInterval(Runtime& rt, const Target& t) {
     const double v = Rechne(rt, t.value);
-    if (v >= 10 && v <= 200) rt.ui.animationIntervalMs = static_cast<int>(v);
+    if (v >= 10 && v <= 200) {
+        rt.ui.animationIntervalMs = static_cast<int>(v);
+        animationIntervalChanged(rt);
+    }
     return true;
 }
 

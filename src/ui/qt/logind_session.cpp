@@ -9,24 +9,27 @@
 #include <cstring>
 
 #include "interp/runtime.h"
+#include "ui/qt/logind_bus.h"
+#include "ui/qt/logind_power.h"
 
 namespace orbek {
 
-namespace {
-
-constexpr const char* kService = "org.freedesktop.login1";
-constexpr const char* kManagerPath = "/org/freedesktop/login1";
-constexpr const char* kManager = "org.freedesktop.login1.Manager";
-constexpr const char* kSessionPath = "/org/freedesktop/login1/session/auto";
-constexpr const char* kSession = "org.freedesktop.login1.Session";
-// A request waits this long for an answer, so that a hanging service cannot freeze the script.
-constexpr int kTimeoutMs = 10000;
-
-QDBusConnection bus() {
+QDBusConnection logind::bus() {
     const char* which = std::getenv("ORBEK_LOGIND_BUS");
     if (which && std::strcmp(which, "session") == 0) return QDBusConnection::sessionBus();
     return QDBusConnection::systemBus();
 }
+
+namespace {
+
+using logind::bus;
+using logind::kManager;
+using logind::kManagerPath;
+using logind::kService;
+using logind::kTimeoutMs;
+
+constexpr const char* kSessionPath = "/org/freedesktop/login1/session/auto";
+constexpr const char* kSession = "org.freedesktop.login1.Session";
 
 // Calls a method whose answer we only check for an error. "interactive" is false: the runtime
 // never asks for a password in the middle of a script.
@@ -64,6 +67,7 @@ void connectLogind(Runtime& rt) {
     c.reboot = [] { return callManager("Reboot"); };
     c.suspend = [] { return allowedThenCall("CanSuspend", "Suspend"); };
     c.hibernate = [] { return allowedThenCall("CanHibernate", "Hibernate"); };
+    connectLogindPower(rt);
 }
 
 }  // namespace orbek

@@ -153,6 +153,11 @@ class QtWindowSystem : public QObject, public WindowSystem {
     // Places an element's widget from its mm rectangle.
     void placeElement(ElementRecord& r);
 
+    int containerOf(int e) const override {
+        const ElementRecord* r = element(e);
+        return r ? r->container : 0;
+    }
+
   signals:
     void elementCreated(int window, int element);
     void elementDeleted(int window, int element);

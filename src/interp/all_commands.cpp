@@ -22,6 +22,7 @@ void registerAllCommands(CommandTable& table) {
     registerSerialCommands(table);
     registerDdeCommands(table);
     registerMediaCommands(table);
+    registerChooserCommands(table);
 }
 
 }  // namespace orbek

@@ -18,6 +18,12 @@ public:
 
     int messageBox(const MessageBoxRequest& request) override;
     InputResult input(const InputRequest& request) override;
+    InputResult chooseFile(const FileRequest& request) override;
+    InputResult chooseFolder(const FolderRequest& request) override;
+    InputResult browseFolder(const BrowseRequest& request) override;
+    InputResult chooseFont(const FontRequest& request) override;
+    InputResult chooseColor(const ColorRequest& request) override;
+    InputResult chooseGroup(const GroupRequest& request) override;
 
 private:
     struct Answer {
@@ -26,6 +32,9 @@ private:
         std::string text;
     };
     bool next(Answer& a);
+    // A chooser's answer: "1<TAB>TEXT" chooses TEXT, "1" or no answer left the default (Cancel
+    // when there is none), anything else cancels.
+    InputResult choice(const std::string& defaultText, bool hasDefault);
     std::deque<Answer> answers_;
 };
 

@@ -9,6 +9,13 @@ class QtDialogs : public Dialogs {
 public:
     int messageBox(const MessageBoxRequest& request) override;
     InputResult input(const InputRequest& request) override;
+    // The choosers live in qt_choosers.cpp.
+    InputResult chooseFile(const FileRequest& request) override;
+    InputResult chooseFolder(const FolderRequest& request) override;
+    InputResult browseFolder(const BrowseRequest& request) override;
+    InputResult chooseFont(const FontRequest& request) override;
+    InputResult chooseColor(const ColorRequest& request) override;
+    InputResult chooseGroup(const GroupRequest& request) override;
 };
 
 }  // namespace orbek

@@ -10,6 +10,7 @@
 #include "ui/qt/qt_pictures.h"
 #include "ui/qt/qt_screens.h"
 #include "ui/qt/logind_session.h"
+#include "ui/qt/status_form.h"
 
 namespace orbek {
 
@@ -25,6 +26,7 @@ void wireRuntime(Runtime& rt, bool desktop) {
     connectGraphics(rt, desktop);
     connectLogind(rt);
     connectBusServices(rt);
+    connectStatusWindow(rt);
 }
 
 }  // namespace orbek

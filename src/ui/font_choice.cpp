@@ -29,8 +29,7 @@ std::optional<FontChoice> parseFontChoice(std::string_view text) {
         const std::string part = trim(text.substr(b, e - b));
         b = e + 1;
         if (field == 0) {
-            if (part.empty()) return std::nullopt;
-            f.name = part;
+            f.name = part;  // may be empty: no face chosen
         } else if (field == 1) {
             if (part.empty() || part.size() > 4 || part.find_first_not_of("0123456789") != std::string::npos)
                 return std::nullopt;

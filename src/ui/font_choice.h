@@ -16,7 +16,7 @@ struct FontChoice {
 
 std::string formatFontChoice(const FontChoice& font);
 
-// Reads a description; the name may not be empty and the size must be a whole number from 1
+// Reads a description; the name may be empty (no face) and the size must be a whole number from 1
 // to 1638 (the largest size a font dialog offers). Unknown marks are an error.
 std::optional<FontChoice> parseFontChoice(std::string_view text);
 

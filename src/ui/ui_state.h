@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+
+#include "ui/status_window.h"
 
 namespace orbek {
 
@@ -15,6 +18,16 @@ struct UiState {
     int lastShift = 0;        // 1 Shift, 2 Ctrl, 4 Alt, added
     int lastMouseButton = 0;  // 1 left, 2 right, 4 middle
     int animationIntervalMs = 20;
+    StatusState status;  // the status window of the status command
+
+    // Back to the start values of a run; the status window's hooks stay.
+    void resetForRun() {
+        StatusState kept;
+        kept.window = std::move(status.window);
+        kept.closeWindow = std::move(status.closeWindow);
+        *this = UiState{};
+        status = std::move(kept);
+    }
 };
 
 }  // namespace orbek

@@ -10,6 +10,7 @@
 #include "vars/builtin_names.h"
 #include "ui/input_commands.h"
 #include "ui/window_core.h"
+#include "ui/chooser_commands.h"
 
 namespace orbek {
 
@@ -32,6 +33,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerDllSpecialNames(r);
     registerMediaSpecialNames(r);
     registerCommandTarget(r);
+    registerChooserSpecialNames(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

@@ -2,6 +2,7 @@
 // answer file, seen in the dialog log and in the script's variables.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "e2e/e2e_support.h"
@@ -68,6 +69,61 @@ TEST(ChoosersE2E, FolderThatMustExist) {
     const RunResult refused = run("Verzeichniswahl\tv=Wo?||N C\nMeldung\t<[v]>|IN\n", "");
     ASSERT_EQ(refused.dialogs.size(), 3u) << refused.log;
     EXPECT_EQ(textOf(refused.dialogs[2]), "<>");
+}
+
+}  // namespace
+}  // namespace orbek::test
+
+namespace orbek::test {
+namespace {
+
+TEST(ChoosersE2E, FontChoiceSetsTheSize) {
+    const RunResult r = run("Variable\tSchriftgröße=14\nSchriftwahl\ts=|Arial|\n"
+                            "Meldung\t[s];[Schriftgröße]|IN\n",
+                            "1\tTimes New Roman,12,B\n");
+    ASSERT_EQ(r.dialogs.size(), 2u) << r.log;
+    EXPECT_TRUE(contains(r.dialogs[0], "\"kind\":\"font\",\"title\":\"Schriftwahl\",\"text\":\"Arial,14\""))
+        << r.dialogs[0];
+    EXPECT_EQ(textOf(r.dialogs[1]), "Times New Roman;12");
+}
+
+TEST(ChoosersE2E, FontOfAWindow) {
+    const RunResult r = run("Fenster\tF|G'w'\nSchriftwahl\ts=||R'Anzeige(w)'\n"
+                            "Meldung\t[s];[Anzeige(w).Schriftart];[Anzeige(w).SchriftKursiv]|IN\n"
+                            "Schriftwahl\ts=||R'Anzeige(fehlt)'\nMeldung\tweiter|IN\n",
+                            "1\tCourier New,20,I\n");
+    ASSERT_GE(r.dialogs.size(), 3u) << r.log;
+    EXPECT_EQ(textOf(r.dialogs[1]), "Courier New;Courier New;-1");
+    EXPECT_TRUE(contains(r.dialogs[2], "Zielfenster 'fehlt' nicht gefunden!")) << r.dialogs[2];
+}
+
+TEST(ChoosersE2E, ColourChoice) {
+    const RunResult r = run("Meldung\t<[FARBWAHL $255]>|IN\nMeldung\t<[FARBWAHL 4]>|IN\n",
+                            "1\t65280\n1\n2\n1\n");
+    ASSERT_EQ(r.dialogs.size(), 4u) << r.log;
+    EXPECT_TRUE(contains(r.dialogs[0], "\"kind\":\"color\"")) << r.dialogs[0];
+    EXPECT_TRUE(contains(r.dialogs[0], "\"text\":\"255\""));
+    EXPECT_EQ(textOf(r.dialogs[1]), "<65280>");
+    EXPECT_TRUE(contains(r.dialogs[2], "\"answer\":2}"));  // cancelled: an empty text
+    EXPECT_EQ(textOf(r.dialogs[3]), "<>");
+}
+
+TEST(ChoosersE2E, FolderBrowserAndGroups) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file(".xdg/applications/Spiele"));
+    std::filesystem::create_directories(dir.file(".xdg/applications/Büro"));
+    writeScript(dir.file("s.ob3"),
+                "^Wahl\nMeldung\t[VERZEICHNISWAHL Wohin;C:\\Daten\\]|IN\n"
+                "Gruppenwahl\tg=Mein Programm|spiele\nMeldung\t<[g]>|IN\n"
+                "Gruppenwahl\tg=Mein Programm|Neu\nMeldung\t<[g]>|IN\n");
+    const RunResult r = runOrbek(dir, "s", "1\tC:\\Daten\\Neu\n1\n1\n1\n2\n");
+    ASSERT_EQ(r.dialogs.size(), 6u) << r.log;
+    EXPECT_TRUE(contains(r.dialogs[0], "\"kind\":\"folder\",\"title\":\"Wohin\",\"text\":\"C:\\\\Daten\""));
+    EXPECT_EQ(textOf(r.dialogs[1]), "C:\\\\Daten\\\\Neu\\\\");
+    EXPECT_TRUE(contains(r.dialogs[2], "\"kind\":\"group\",\"title\":\"Gruppe wählen\",\"text\":\"Mein Programm\""));
+    EXPECT_EQ(textOf(r.dialogs[3]), "<spiele>");
+    EXPECT_TRUE(contains(r.dialogs[4], "\"kind\":\"group\""));
+    EXPECT_EQ(textOf(r.dialogs[5]), "<>");  // a cancelled choice sets the empty text
 }
 
 }  // namespace

@@ -53,13 +53,13 @@ std::string compiled(const std::string& listing) { return compileListing(listing
 
 int RecordingDialogs::messageBox(const MessageBoxRequest& r) {
     const int a = answers.messageBox(r);
-    shown.push_back({"message", r, {}, a});
+    shown.push_back({"message", r, {}, a, {}, {}});
     return a;
 }
 
 InputResult RecordingDialogs::input(const InputRequest& r) {
     InputResult res = answers.input(r);
-    shown.push_back({"input", {}, r, res.answer});
+    shown.push_back({"input", {}, r, res.answer, {}, {}});
     return res;
 }
 

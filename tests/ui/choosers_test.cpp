@@ -44,7 +44,9 @@ TEST(FolderPathCheck, PathsAndTheirFinalForm) {
     for (const Row& r : rows) {
         std::string p = r.path;
         EXPECT_EQ(checkFolderPath(p, rules), r.valid) << r.path;
-        if (r.valid) EXPECT_EQ(p, r.finalForm) << r.path;
+        if (r.valid) {
+            EXPECT_EQ(p, r.finalForm) << r.path;
+        }
     }
 }
 
@@ -84,7 +86,8 @@ TEST(FontChoice, RoundTripAndErrors) {
     EXPECT_EQ(f->size, 12);
     EXPECT_TRUE(f->bold && f->underline && !f->italic && !f->strikeOut);
     EXPECT_EQ(formatFontChoice(*f), "Arial,12,B,U");
-    for (const char* bad : {"", "Arial", ",12", "Arial,x", "Arial,0", "Arial,12,Q", "Arial,99999"})
+    EXPECT_EQ(parseFontChoice(",12")->name, "");
+    for (const char* bad : {"", "Arial", "Arial,x", "Arial,0", "Arial,12,Q", "Arial,99999"})
         EXPECT_FALSE(parseFontChoice(bad)) << bad;
 }
 

@@ -128,3 +128,24 @@ TEST(ChoosersE2E, FolderBrowserAndGroups) {
 
 }  // namespace
 }  // namespace orbek::test
+
+namespace orbek::test {
+namespace {
+
+// Without a display and not headless the choosers go to the terminal; with no terminal on
+// standard input each takes what it proposes, and a folder it refuses cancels.
+TEST(ChoosersE2E, TerminalTakesTheProposals) {
+    TempDir dir;
+    writeScript(dir.file("s.ob3"), "^Wahl\nDateiwahl\tf=|V'C:\\Daten\\a.txt'\n"
+                                   "Gruppenwahl\tg=Prog|Spiele\n"
+                                   "Verzeichniswahl\tv=Wo?|C:\\a<b\\|C\n"
+                                   "Meldung\t[f];[g];<[v]>|IN\n");
+    const RunResult r = runOrbekWith(dir, "s", "", "ORBEK_HEADLESS=0", "");
+    ASSERT_EQ(r.dialogs.size(), 5u) << r.log;
+    EXPECT_TRUE(contains(r.dialogs[0], "\"kind\":\"file\"")) << r.dialogs[0];
+    EXPECT_TRUE(contains(r.dialogs[2], "ungültig")) << r.dialogs[2];
+    EXPECT_EQ(textOf(r.dialogs[4]), "C:\\\\Daten\\\\a.txt;Spiele;<>");
+}
+
+}  // namespace
+}  // namespace orbek::test

@@ -79,7 +79,9 @@ void StatusForm::layoutParts() {
 
 QtStatusWindow::QtStatusWindow() : form_(new StatusForm) {
     QObject::connect(form_->cancel, &QPushButton::clicked, form_, [this] {
-        if (onCancel) onCancel();
+        // A copy: the routine may end the program, which closes and deletes this window.
+        const std::function<void()> pressed = onCancel;
+        if (pressed) pressed();
     });
 }
 

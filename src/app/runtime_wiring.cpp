@@ -11,6 +11,7 @@
 #include "ui/qt/qt_printing.h"
 #include "ui/qt/qt_screens.h"
 #include "ui/qt/logind_session.h"
+#include "ui/qt/status_form.h"
 
 namespace orbek {
 
@@ -27,6 +28,7 @@ void wireRuntime(Runtime& rt, bool desktop) {
     connectPrinting(rt, desktop);
     connectLogind(rt);
     connectBusServices(rt);
+    connectStatusWindow(rt);
 }
 
 }  // namespace orbek

@@ -27,6 +27,7 @@ void registerAllCommands(CommandTable& table) {
     registerPrintCommands(table);
     registerListCommand(table);
     registerMenuCommands(table);
+    registerChooserCommands(table);
 }
 
 }  // namespace orbek

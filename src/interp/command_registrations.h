@@ -19,5 +19,6 @@ void registerSerialCommands(CommandTable& table);    // the serial port
 void registerDdeCommands(CommandTable& table);       // DDE conversations
 void registerMediaCommands(CommandTable& table);     // Sound and Video
 void registerInputCommands(CommandTable& table);     // the mouse-pointer command
+void registerChooserCommands(CommandTable& table);  // choosers and the status window
 
 }  // namespace orbek

@@ -24,7 +24,7 @@ Runtime::Runtime(Dialogs& d, Host& h) : dialogs(d), host(h) {
     installLineUnscrambler(decoders);
     runStartSteps.push_back(resetTextTools);
     // The last key and mouse button of window events start empty in every run.
-    runStartSteps.push_back([](Runtime& rt) { rt.ui = UiState{}; });
+    runStartSteps.push_back([](Runtime& rt) { rt.ui.resetForRun(); });
     installEventHandling(*this);
     installErrorReporting(*this);
     installBuiltinNames(*this);

@@ -59,15 +59,19 @@ InputResult DialogLog::input(const InputRequest& r) {
     return res;
 }
 
-InputResult DialogLog::choosePrinter(const PrinterRequest& r) {
-    InputResult res = inner_.choosePrinter(r);
-    std::string line = std::string("{\"kind\":\"printer\",\"title\":") + jsonString(r.title) +
-                       ",\"text\":" + jsonString(r.current) +
+InputResult DialogLog::logChoice(const char* kind, const std::string& title,
+                                 const std::string& text, InputResult res) {
+    std::string line = std::string("{\"kind\":\"") + kind + "\",\"title\":" + jsonString(title) +
+                       ",\"text\":" + jsonString(text) +
                        ",\"icon\":\"none\",\"buttons\":\"okcancel\",\"answer\":" +
                        std::to_string(res.answer);
     if (res.answer == answer::Ok) line += ",\"value\":" + jsonString(res.text);
     append(line + "}");
     return res;
+}
+
+InputResult DialogLog::choosePrinter(const PrinterRequest& r) {
+    return logChoice("printer", r.title, r.current, inner_.choosePrinter(r));
 }
 
 int DialogLog::popupMenu(const PopupRequest& r) {
@@ -84,6 +88,30 @@ int DialogLog::popupMenu(const PopupRequest& r) {
     if (chosen > 0) line += ",\"value\":\"" + std::to_string(chosen) + "\"";
     append(line + "}");
     return chosen;
+}
+
+InputResult DialogLog::chooseFile(const FileRequest& r) {
+    return logChoice("file", r.title, proposedFile(r), inner_.chooseFile(r));
+}
+
+InputResult DialogLog::chooseFolder(const FolderRequest& r) {
+    return logChoice("folder", r.title, r.prompt, inner_.chooseFolder(r));
+}
+
+InputResult DialogLog::browseFolder(const BrowseRequest& r) {
+    return logChoice("folder", r.title, r.folder, inner_.browseFolder(r));
+}
+
+InputResult DialogLog::chooseFont(const FontRequest& r) {
+    return logChoice("font", r.title, r.font, inner_.chooseFont(r));
+}
+
+InputResult DialogLog::chooseColor(const ColorRequest& r) {
+    return logChoice("color", r.title, std::to_string(r.color), inner_.chooseColor(r));
+}
+
+InputResult DialogLog::chooseGroup(const GroupRequest& r) {
+    return logChoice("group", r.title, r.programName, inner_.chooseGroup(r));
 }
 
 }  // namespace orbek

@@ -16,9 +16,18 @@ public:
     InputResult input(const InputRequest& request) override;
     InputResult choosePrinter(const PrinterRequest& request) override;
     int popupMenu(const PopupRequest& request) override;
+    InputResult chooseFile(const FileRequest& request) override;
+    InputResult chooseFolder(const FolderRequest& request) override;
+    InputResult browseFolder(const BrowseRequest& request) override;
+    InputResult chooseFont(const FontRequest& request) override;
+    InputResult chooseColor(const ColorRequest& request) override;
+    InputResult chooseGroup(const GroupRequest& request) override;
 
 private:
     void append(const std::string& jsonLine);
+    // One line for a chooser: its kind, title and text, the answer and the chosen value.
+    InputResult logChoice(const char* kind, const std::string& title, const std::string& text,
+                          InputResult res);
     Dialogs& inner_;
     std::string file_;
 };

@@ -59,6 +59,33 @@ std::string answerText(int a) {
     return kTexts[a - 1].str();
 }
 
+namespace {
+char separatorFor(std::string_view path) {
+    return !path.empty() && path.front() == '/' ? '/' : '\\';
+}
+bool endsWithSeparator(std::string_view p) {
+    return !p.empty() && (p.back() == '\\' || p.back() == '/');
+}
+}  // namespace
+
+std::string folderFieldText(const FolderRequest& r) {
+    std::string t = r.folder;
+    const char sep = separatorFor(t);
+    if (!t.empty() && !endsWithSeparator(t)) t += sep;
+    if (!r.subFolder.empty()) t += r.subFolder + sep;
+    return t;
+}
+
+std::string proposedFile(const FileRequest& r) {
+    if (r.fileName.empty()) return {};
+    const bool ownFolder = r.fileName.find_first_of("\\/") != std::string::npos ||
+                           (r.fileName.size() > 1 && r.fileName[1] == ':');
+    if (ownFolder || r.folder.empty()) return r.fileName;
+    std::string f = r.folder;
+    if (!endsWithSeparator(f)) f += separatorFor(f);
+    return f + r.fileName;
+}
+
 const char* iconName(DialogIcon icon) {
     switch (icon) {
         case DialogIcon::None: return "none";

@@ -2,8 +2,10 @@
 // Drivers: Qt (a display is present), terminal (no display), scripted (tests, ORBEK_HEADLESS).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orbek {
@@ -62,6 +64,62 @@ struct PopupRequest {
     int alignment = 0;     // 0 left, 4 centre, 8 right of the point
 };
 
+// The choosers below answer with an InputResult: Ok and the chosen text, or Cancel. Paths are
+// in the script's view (a Windows path, or a Linux path beginning with "/"), cp1252.
+
+// The file chooser. Filters are (description, patterns) pairs, patterns separated by ";".
+struct FileRequest {
+    std::string title;
+    std::string folder;    // initial folder; "" for the current folder
+    std::string fileName;  // proposed name, may be empty
+    std::vector<std::pair<std::string, std::string>> filters;
+    bool mustExist = false;
+    bool multiple = false;  // several files: "folder";"name1";"name2"… as the result
+    bool save = false;      // save dialog; asks before replacing a file
+};
+
+// The runtime's own folder form: a drive list, a folder list and a path field. `accept` checks
+// a path the user confirms (it may show its own warning) and answers false to keep the form
+// open; it also gets the path in its final form.
+struct FolderRequest {
+    std::string title;
+    std::string prompt;
+    std::string folder;        // the default folder, with its trailing separator
+    std::string drive;         // the default drive ("C:")
+    std::string subFolder;     // a sub-folder name proposed under the chosen folder
+    std::vector<std::string> drives;  // the drives to offer ("C:", "Z:" …)
+    std::function<bool(std::string& path)> accept;
+};
+
+// The system folder browser: only folders, no checks of its own.
+struct BrowseRequest {
+    std::string title;
+    std::string folder;  // the folder selected at the start; may be empty
+};
+
+// The font chooser; the text of the request and of the result is a font description
+// "NAME,SIZE" followed by any of ",B" ",I" ",U" ",S" (see ui/font_choice.h).
+struct FontRequest {
+    std::string title;
+    std::string font;
+};
+
+// The colour chooser; colours are colour numbers (red + 256 green + 65536 blue), the result's
+// text their decimal form.
+struct ColorRequest {
+    std::string title;
+    std::int32_t color = 0;
+    std::vector<std::int32_t> customColors;
+};
+
+// The program-group form: an editable choice among the groups.
+struct GroupRequest {
+    std::string title;
+    std::string programName;
+    std::string defaultGroup;
+    std::vector<std::string> groups;  // sorted
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -76,6 +134,12 @@ public:
         (void)request;
         return 0;
     }
+    virtual InputResult chooseFile(const FileRequest& request) = 0;
+    virtual InputResult chooseFolder(const FolderRequest& request) = 0;
+    virtual InputResult browseFolder(const BrowseRequest& request) = 0;
+    virtual InputResult chooseFont(const FontRequest& request) = 0;
+    virtual InputResult chooseColor(const ColorRequest& request) = 0;
+    virtual InputResult chooseGroup(const GroupRequest& request) = 0;
 };
 
 // Shows a box and returns its answer: the common case of a title, a text, an icon and buttons.
@@ -92,6 +156,14 @@ std::vector<int> buttonAnswers(DialogButtons buttons);
 // The German text of an answer ("OK", "Abbrechen", "Beenden", …), as the script reads it and
 // as the buttons are labelled; "" for an unknown answer.
 std::string answerText(int answer);
+
+// The text a folder form's path field starts with: the folder and the proposed sub-folder,
+// each followed by a separator in the folder's style.
+std::string folderFieldText(const FolderRequest& request);
+
+// The path a file chooser proposes: the name, inside the initial folder unless it has a folder
+// of its own; "" when no name is proposed.
+std::string proposedFile(const FileRequest& request);
 
 const char* iconName(DialogIcon icon);
 const char* buttonsName(DialogButtons buttons);

@@ -62,4 +62,44 @@ int ScriptedDialogs::popupMenu(const PopupRequest& request) {
     return e.separator || e.greyed ? 0 : static_cast<int>(n);
 }
 
+InputResult ScriptedDialogs::choice(const std::string& def, bool hasDefault) {
+    Answer a;
+    const bool answered = next(a);
+    if (answered && a.button != answer::Ok) return {answer::Cancel, {}};
+    if (answered && a.hasText) return {answer::Ok, a.text};
+    if (!hasDefault) return {answer::Cancel, {}};
+    return {answer::Ok, def};
+}
+
+InputResult ScriptedDialogs::chooseFile(const FileRequest& r) {
+    const std::string def = proposedFile(r);
+    return choice(def, !def.empty());
+}
+
+InputResult ScriptedDialogs::chooseFolder(const FolderRequest& r) {
+    // The form stays open while its check refuses a path: every refused answer takes the next
+    // one. The default is offered once; refused, it cancels, as nothing else would follow.
+    for (;;) {
+        const bool defaultNext = answers_.empty();
+        InputResult res = choice(folderFieldText(r), true);
+        if (res.answer != answer::Ok) return res;
+        if (!r.accept || r.accept(res.text)) return res;
+        if (defaultNext) return {answer::Cancel, {}};
+    }
+}
+
+InputResult ScriptedDialogs::browseFolder(const BrowseRequest& r) {
+    return choice(r.folder, !r.folder.empty());
+}
+
+InputResult ScriptedDialogs::chooseFont(const FontRequest& r) { return choice(r.font, true); }
+
+InputResult ScriptedDialogs::chooseColor(const ColorRequest& r) {
+    return choice(std::to_string(r.color), true);
+}
+
+InputResult ScriptedDialogs::chooseGroup(const GroupRequest& r) {
+    return choice(r.defaultGroup, true);
+}
+
 }  // namespace orbek

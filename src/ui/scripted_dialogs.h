@@ -21,6 +21,12 @@ public:
     InputResult choosePrinter(const PrinterRequest& request) override;
     // Answer "1<TAB>N" chooses entry N (from 1); "2", or no answer left, chooses none.
     int popupMenu(const PopupRequest& request) override;
+    InputResult chooseFile(const FileRequest& request) override;
+    InputResult chooseFolder(const FolderRequest& request) override;
+    InputResult browseFolder(const BrowseRequest& request) override;
+    InputResult chooseFont(const FontRequest& request) override;
+    InputResult chooseColor(const ColorRequest& request) override;
+    InputResult chooseGroup(const GroupRequest& request) override;
 
 private:
     struct Answer {
@@ -29,6 +35,9 @@ private:
         std::string text;
     };
     bool next(Answer& a);
+    // A chooser's answer: "1<TAB>TEXT" chooses TEXT, "1" or no answer left the default (Cancel
+    // when there is none), anything else cancels.
+    InputResult choice(const std::string& defaultText, bool hasDefault);
     std::deque<Answer> answers_;
 };
 

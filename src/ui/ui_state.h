@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "ui/animation_table.h"
+#include "ui/status_window.h"
 
 namespace orbek {
 
@@ -18,6 +20,16 @@ struct UiState {
     int lastMouseButton = 0;  // 1 left, 2 right, 4 middle
     int animationIntervalMs = 20;
     AnimationTable animation;  // moving elements and windows
+    StatusState status;        // the status window of the status command
+
+    // Back to the start values of a run; the status window's hooks stay.
+    void resetForRun() {
+        StatusState kept;
+        kept.window = std::move(status.window);
+        kept.closeWindow = std::move(status.closeWindow);
+        *this = UiState{};
+        status = std::move(kept);
+    }
 };
 
 }  // namespace orbek

@@ -12,6 +12,7 @@
 #include "ui/list_commands.h"
 #include "ui/window_core.h"
 #include "ui/print_commands.h"
+#include "ui/chooser_commands.h"
 
 namespace orbek {
 
@@ -36,6 +37,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerPrinterSpecialNames(r);
     registerCommandTarget(r);
     registerMenuSpecialNames(r);
+    registerChooserSpecialNames(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

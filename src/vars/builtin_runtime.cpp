@@ -199,8 +199,8 @@ bool setClipboard(Runtime& rt, const Target& t) {
 }  // namespace
 
 void registerBuiltinRuntimeNames(SpecialRegistry& r) {
-    // Dialog results and dialogs. The colour and folder dialogs are not part of the dialog
-    // layer yet; they answer "" (and never run in the no-side-effect mode).
+    // Dialog results and dialogs. The colour and folder dialogs answer "" here; the dialog
+    // layer registers the real ones (never run in the no-side-effect mode).
     r.addBuiltin("ANTWORT", antwort);
     r.addBuiltin("ANTWORTTEXT", antwortText);
     r.addBuiltin("FARBWAHL", empty, false);

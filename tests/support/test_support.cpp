@@ -53,13 +53,13 @@ std::string compiled(const std::string& listing) { return compileListing(listing
 
 int RecordingDialogs::messageBox(const MessageBoxRequest& r) {
     const int a = answers.messageBox(r);
-    shown.push_back({"message", r, {}, a});
+    shown.push_back({"message", r, {}, a, {}, {}});
     return a;
 }
 
 InputResult RecordingDialogs::input(const InputRequest& r) {
     InputResult res = answers.input(r);
-    shown.push_back({"input", {}, r, res.answer});
+    shown.push_back({"input", {}, r, res.answer, {}, {}});
     return res;
 }
 
@@ -67,6 +67,39 @@ InputResult RecordingDialogs::choosePrinter(const PrinterRequest& r) {
     InputResult res = answers.choosePrinter(r);
     shown.push_back({"printer", {}, {}, res.answer});
     return res;
+}
+namespace {
+InputResult recordChoice(std::vector<RecordingDialogs::Shown>& shown, const char* kind,
+                         const std::string& title, InputResult res) {
+    RecordingDialogs::Shown s;
+    s.kind = kind;
+    s.answer = res.answer;
+    s.title = title;
+    s.value = res.text;
+    shown.push_back(std::move(s));
+    return res;
+}
+}  // namespace
+
+InputResult RecordingDialogs::chooseFile(const FileRequest& r) {
+    lastFile = r;
+    return recordChoice(shown, "file", r.title, answers.chooseFile(r));
+}
+InputResult RecordingDialogs::chooseFolder(const FolderRequest& r) {
+    lastFolder = r;
+    return recordChoice(shown, "folder", r.title, answers.chooseFolder(r));
+}
+InputResult RecordingDialogs::browseFolder(const BrowseRequest& r) {
+    return recordChoice(shown, "folder", r.title, answers.browseFolder(r));
+}
+InputResult RecordingDialogs::chooseFont(const FontRequest& r) {
+    return recordChoice(shown, "font", r.title, answers.chooseFont(r));
+}
+InputResult RecordingDialogs::chooseColor(const ColorRequest& r) {
+    return recordChoice(shown, "color", r.title, answers.chooseColor(r));
+}
+InputResult RecordingDialogs::chooseGroup(const GroupRequest& r) {
+    return recordChoice(shown, "group", r.title, answers.chooseGroup(r));
 }
 
 void RuntimeFixture::load(const std::string& listing) {

@@ -52,14 +52,25 @@ std::string compiled(const std::string& listing);
 class RecordingDialogs : public Dialogs {
 public:
     struct Shown {
-        std::string kind;  // "message" or "input"
+        std::string kind;  // "message", "input", "file", "folder", "font", "color", "group"
         MessageBoxRequest box;
         InputRequest input;
         int answer = 0;
+        std::string title;  // of a chooser
+        std::string value;  // a chooser's result
     };
     int messageBox(const MessageBoxRequest& r) override;
     InputResult input(const InputRequest& r) override;
     InputResult choosePrinter(const PrinterRequest& r) override;
+    InputResult chooseFile(const FileRequest& r) override;
+    InputResult chooseFolder(const FolderRequest& r) override;
+    InputResult browseFolder(const BrowseRequest& r) override;
+    InputResult chooseFont(const FontRequest& r) override;
+    InputResult chooseColor(const ColorRequest& r) override;
+    InputResult chooseGroup(const GroupRequest& r) override;
+    // The last file and folder requests, for checks of what a command asked.
+    FileRequest lastFile;
+    FolderRequest lastFolder;
     void answer(int button, std::string text = {}) { answers.addAnswer(button, std::move(text)); }
 
     std::vector<Shown> shown;

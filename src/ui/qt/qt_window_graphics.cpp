@@ -123,9 +123,18 @@ bool windowShot(Runtime& rt, std::string_view title, PictureBuffer& buffer) {
             break;
         }
     }
-    if (!found) return false;
+    QWidget* shot = found;
+    // The runtime's other windows (the status window, open dialogs) by their caption.
+    if (!shot && !trimView(title).empty()) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && equalsNoCase(fromQt(w->windowTitle()), title)) {
+                shot = w;
+                break;
+            }
+    }
+    if (!shot) return false;
     ws->settle();
-    buf->setImage(found->grab().toImage());
+    buf->setImage(shot->grab().toImage());
     return buf->present();
 }
 

@@ -1,0 +1,127 @@
+// End to end, headless: the status window's bar read back from a picture of the window, and
+// its cancel button clicked with `Mauszeiger`.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+#include "ui/status_layout.h"
+
+namespace orbek::test {
+namespace {
+
+using namespace statuslayout;
+
+struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> px;  // 0xRRGGBB, rows from the top
+    std::uint32_t at(int x, int y) const { return px[static_cast<std::size_t>(y * width + x)]; }
+};
+
+std::uint32_t le(const std::string& s, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+std::optional<Bitmap> readBmp(const std::string& path) {
+    const std::string f = readFile(path);
+    if (f.size() < 54 || f.substr(0, 2) != "BM" || le(f, 28, 2) != 24) return std::nullopt;
+    Bitmap b;
+    b.width = static_cast<int>(le(f, 18, 4));
+    b.height = static_cast<int>(le(f, 22, 4));
+    const std::size_t offset = le(f, 10, 4);
+    const std::size_t stride = (static_cast<std::size_t>(b.width) * 3 + 3) & ~std::size_t{3};
+    if (f.size() < offset + stride * static_cast<std::size_t>(b.height)) return std::nullopt;
+    b.px.resize(static_cast<std::size_t>(b.width * b.height));
+    for (int y = 0; y < b.height; ++y) {
+        const std::size_t row = offset + stride * static_cast<std::size_t>(b.height - 1 - y);
+        for (int x = 0; x < b.width; ++x)
+            b.px[static_cast<std::size_t>(y * b.width + x)] = le(f, row + static_cast<std::size_t>(x) * 3, 3);
+    }
+    return b;
+}
+
+// The bar colour: the classic active caption, as headless runs use it.
+constexpr std::uint32_t kBarColour = 0x0A246A;
+
+// How many pixels of the bar's middle row, from its left, have the bar colour.
+int barPixels(const Bitmap& b) {
+    const int y = kBarTop + kBarHeight / 2;
+    int n = 0;
+    for (int x = kMarginPx; x < b.width - kMarginPx; ++x)
+        if (b.at(x, y) == kBarColour) ++n;
+    return n;
+}
+
+TEST(StatusE2E, BarAtZeroHalfAndOverFull) {
+    TempDir dir;
+    writeScript(dir.file("s.ob3"),
+                "^Status\n"
+                "Status\tKopiere|X'0' Y'0' P'0'\n"
+                "Variable\tBILDSPEICHERN %FENSTER(Status)%=s0.bmp\n"
+                "Status\t|P'50'\n"
+                "Variable\tBILDSPEICHERN %FENSTER(Status)%=s50.bmp\n"
+                "Status\t|P'150'\n"
+                "Variable\tBILDSPEICHERN %FENSTER(Status)%=s150.bmp\n");
+    const RunResult r = runOrbek(dir, "s");
+    EXPECT_TRUE(r.dialogs.empty()) << r.log;
+    const auto s0 = readBmp(dir.file("s0.bmp")), s50 = readBmp(dir.file("s50.bmp")),
+               s150 = readBmp(dir.file("s150.bmp"));
+    ASSERT_TRUE(s0 && s50 && s150);
+    const int area = s0->width - 2 * kMarginPx;  // 361 pixels
+    // Blocks of five units: one gap line every round(5 × area / 100) pixels.
+    const int gap = (5 * area + 50) / 100;
+    const int gapsInHalf = (area / 2) / gap;
+    EXPECT_EQ(barPixels(*s0), 0);
+    EXPECT_NEAR(barPixels(*s50), area / 2 - gapsInHalf, 1);
+    EXPECT_EQ(barPixels(*s150), area - (area - 1) / gap);  // full, less the gap lines
+    EXPECT_EQ(s150->at(kMarginPx + gap, kBarTop + 1), s0->at(kMarginPx + gap, kBarTop + 1));
+}
+
+// Millimetres of a pixel position at 96 dots per inch, with a decimal comma.
+std::string mm(int px) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.3f", px * 25.4 / 96);
+    std::string s = b;
+    s[s.find('.')] = ',';
+    return s;
+}
+
+// The cancel button, clicked inside; the window sits at the screen's top left.
+std::string clickCancel() {
+    return "Mauszeiger\tAS X'" + mm(60) + "' Y'" + mm(kButtonTop + kButtonHeight / 2) + "' T'1'\n";
+}
+
+TEST(StatusE2E, CancelButtonEndsUnlessTheRoutineSaysNo) {
+    struct Row {
+        const char* what;
+        const char* options;
+        const char* routine;
+        std::vector<std::string> messages;
+    };
+    const Row rows[] = {
+        {"ends", "", "", {"Abbruch"}},
+        {"kept by the routine", "", "Variable\tStatus_KeinAbbruch=1\n", {"Abbruch", "weiter 0"}},
+        {"only the event with R", " R", "", {"Abbruch", "weiter 0"}},
+    };
+    for (const Row& row : rows) {
+        TempDir dir;
+        writeScript(dir.file("s.ob3"), std::string("^Status\nStatus\tBitte warten|X'0' Y'0' P'10'") +
+                                           row.options + "\n" + clickCancel() +
+                                           "Meldung\tweiter [Status_KeinAbbruch]|IN\nAbbruch\tC\n"
+                                           "Marke\tStatus_Abbruch\nMeldung\tAbbruch|IN\n" +
+                                           row.routine + "Zurueck\n");
+        const RunResult r = runOrbek(dir, "s");
+        ASSERT_EQ(r.dialogs.size(), row.messages.size()) << row.what << "\n" << r.log;
+        for (std::size_t i = 0; i < row.messages.size(); ++i)
+            EXPECT_NE(r.dialogs[i].find("\"text\":\"" + row.messages[i] + "\""), std::string::npos)
+                << row.what << ": " << r.dialogs[i];
+    }
+}
+
+}  // namespace
+}  // namespace orbek::test

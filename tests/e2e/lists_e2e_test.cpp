@@ -168,7 +168,7 @@ TEST(ListsE2E, ClicksOnLists) {
          "Mauszeiger\tAS X'20' Y'20' T'1'\n"
          "Meldung\t[Anzeige.Element(L).Markiert(1)];[Anzeige.Element(L).Markiert(2)];"
          "[Anzeige.Element(L).Markiert(3)];[Anzeige.Element(L)];[log]|IN\nAbbruch\tC\n" +
-             logs("Anzeige_Liste_L_Klick", "L[Anzeige.Element(??)]") +
+             logs("Anzeige_Liste_L_Klick", "L[Anzeige.Element(?\?)]") +
              logs("Anzeige_Element_L_Klick", "E"),
          "0;0;-1;3;L3"},
         {"multiple-choice clicks add and remove marks",

@@ -63,11 +63,6 @@ InputResult RecordingDialogs::input(const InputRequest& r) {
     return res;
 }
 
-InputResult RecordingDialogs::choosePrinter(const PrinterRequest& r) {
-    InputResult res = answers.choosePrinter(r);
-    shown.push_back({"printer", {}, {}, res.answer});
-    return res;
-}
 namespace {
 InputResult recordChoice(std::vector<RecordingDialogs::Shown>& shown, const char* kind,
                          const std::string& title, InputResult res) {
@@ -81,6 +76,9 @@ InputResult recordChoice(std::vector<RecordingDialogs::Shown>& shown, const char
 }
 }  // namespace
 
+InputResult RecordingDialogs::choosePrinter(const PrinterRequest& r) {
+    return recordChoice(shown, "printer", r.title, answers.choosePrinter(r));
+}
 InputResult RecordingDialogs::chooseFile(const FileRequest& r) {
     lastFile = r;
     return recordChoice(shown, "file", r.title, answers.chooseFile(r));

@@ -52,7 +52,7 @@ std::string compiled(const std::string& listing);
 class RecordingDialogs : public Dialogs {
 public:
     struct Shown {
-        std::string kind;  // "message", "input", "file", "folder", "font", "color", "group"
+        std::string kind;  // "message", "input", "file", "folder", "font", "color", "group", "printer"
         MessageBoxRequest box;
         InputRequest input;
         int answer = 0;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "e2e/e2e_support.h"
@@ -293,8 +294,13 @@ TEST(TrayE2E, IconDocksInANotificationArea) {
                 // the wait lets the event loop send the icon's dock request before it goes
                 "DateiSchreiben\tt.txt|ok|L\nWarten\tP'0,5'\nTrayIcon\tweg\nSprung\tende\n"
                 "Marke\tende\n");
-    const RunResult r = runOrbekWith(
-        dir, "s", "", "ORBEK_HEADLESS=0 QT_QPA_PLATFORM=xcb DISPLAY=" + xvfb.name(), "");
+    std::string environment = "ORBEK_HEADLESS=0 QT_QPA_PLATFORM=xcb DISPLAY=" + xvfb.name();
+    // The X keyboard library copies counted strings with strndup, which AddressSanitizer's
+    // strict string checks take for an overflow: they are left out for this run on a real X
+    // server (other sanitizer options stay).
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+        environment += std::string(" ASAN_OPTIONS='") + asan + ":strict_string_checks=0'";
+    const RunResult r = runOrbekWith(dir, "s", "", environment, "");
     EXPECT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(readFile(dir.file("t.txt")), "ok\r\n");
     // The area may read the request a little after the script ended.

@@ -60,9 +60,9 @@ class MenuSystem {
     virtual void setEnabled(int w, int item, bool on) = 0;
     virtual bool checked(int w, int item) const = 0;
     virtual bool enabled(int w, int item) const = 0;
-    // The picture of a picture specification beside the item, from the window's picture
-    // cache; "-" removes it.
-    virtual void setPicture(Runtime& rt, int w, int item, std::string_view spec) = 0;
+    // The picture that `source` names beside the item, from the window's picture cache; "-"
+    // removes it.
+    virtual void setPicture(Runtime& rt, int w, int item, std::string_view source) = 0;
 
     // Tray icon ---------------------------------------------------------------------------------
     // False when the desktop has no notification area to show it in.

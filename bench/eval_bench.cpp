@@ -4,7 +4,7 @@
 #include "base/number_text.h"
 #include "interp/host.h"
 #include "interp/runtime.h"
-#include "ui/scripted_dialogs.h"
+#include "platform/scripted_dialogs.h"
 #include "vars/evaluator.h"
 
 namespace {

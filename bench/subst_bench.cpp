@@ -5,7 +5,7 @@
 #include "interp/run_script.h"
 #include "interp/runtime.h"
 #include "script/command_codes.h"
-#include "ui/scripted_dialogs.h"
+#include "platform/scripted_dialogs.h"
 #include "vars/subst.h"
 #include "vars/variables.h"
 

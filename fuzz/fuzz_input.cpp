@@ -12,6 +12,7 @@
 #include "script/command_codes.h"
 #include "ui/send_keys.h"
 #include "ui/virtual_keys.h"
+#include "ui/input_state.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     orbek::fuzz::sandboxFolder();
@@ -51,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     orbek::fuzz::FuzzRuntime f;
     orbek::Runtime& rt = *f.rt;
-    orbek::InputHooks& h = rt.input.hooks;
+    orbek::InputHooks& h = rt.input->hooks;
     h.movePointer = checkPosition;
     h.click = [&rt](int button, bool, bool, int shift) {
-        checkPosition(rt.input.pointerX, rt.input.pointerY);
+        checkPosition(rt.input->pointerX, rt.input->pointerY);
         if (button < 1 || button > 4 || shift < 0 || shift > 3) std::abort();
         return true;
     };

@@ -14,7 +14,7 @@
 
 #include "interp/host.h"
 #include "interp/runtime.h"
-#include "ui/scripted_dialogs.h"
+#include "platform/scripted_dialogs.h"
 
 namespace orbek::fuzz {
 

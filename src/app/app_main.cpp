@@ -19,15 +19,15 @@
 #include "interp/runtime.h"
 #include "platform/atomic_file.h"
 #include "script/listing.h"
-#include "ui/dialog_log.h"
+#include "platform/dialog_log.h"
 #include "ui/qt/dde_bus.h"
 #include "ui/qt/qt_dialogs.h"
 #include "ui/qt/qt_host.h"
 #include "ui/qt/qt_input.h"
 #include "ui/qt/qt_window_system.h"
 #include "ui/qt/window_event_adapter.h"
-#include "ui/scripted_dialogs.h"
-#include "ui/terminal_dialogs.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/terminal_dialogs.h"
 
 namespace orbek {
 

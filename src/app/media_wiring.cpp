@@ -60,8 +60,8 @@ std::string themeSound(BeepKind kind) {
 }  // namespace
 
 void connectMedia(Runtime& rt) {
-    rt.media.loadBackend = loadMediaModule;
-    rt.media.beep = [&rt](BeepKind kind) {
+    rt.media->loadBackend = loadMediaModule;
+    rt.media->beep = [&rt](BeepKind kind) {
         const std::string file = themeSound(kind);
         MediaState& m = rt.media;
         if (!file.empty()) {

@@ -17,21 +17,24 @@
 #include "script/script_reader.h"
 #include "interp/file_ops_state.h"
 #include "interp/read_cursor.h"
-#include "sys/dll_state.h"
-#include "sys/ipc_state.h"
-#include "sys/media_state.h"
-#include "sys/sys_state.h"
-#include "ui/dialogs.h"
-#include "ui/graphics.h"
-#include "ui/input_state.h"
-#include "ui/ui_state.h"
-#include "ui/window_system.h"
+#include "interp/runtime_part.h"
+#include "platform/dialogs.h"
 #include "vars/builtin_state.h"
 #include "vars/eval_state.h"
 #include "vars/text_tools_state.h"
 #include "vars/variable_store.h"
 
 namespace orbek {
+
+// State of the subsystems above the interpreter; each subsystem makes its own part.
+ORBEK_DECLARE_RUNTIME_PART(struct, GraphicsState)
+ORBEK_DECLARE_RUNTIME_PART(struct, InputState)
+ORBEK_DECLARE_RUNTIME_PART(struct, UiState)
+ORBEK_DECLARE_RUNTIME_PART(struct, SysState)
+ORBEK_DECLARE_RUNTIME_PART(struct, IpcState)
+ORBEK_DECLARE_RUNTIME_PART(struct, DllState)
+ORBEK_DECLARE_RUNTIME_PART(struct, MediaState)
+class WindowSystem;
 
 // Run state record; booleans are int16 with true = -1.
 struct RunState {
@@ -112,19 +115,19 @@ public:
     ReadCursor readCursor;  // the file reader of DateiLesen
     FileOpsState fileOps;   // folder-count results and hooks of the file commands
     EventState events;      // waits, deferred requests, external functions, script engine
-    GraphicsState graphics;  // picture buffer, window lookups and colours of the drawing layer
-    InputState input;       // keys, mouse and pointer of the runtime's own windows
+    RuntimePart<GraphicsState> graphics;  // picture buffer, window lookups, drawing colours
+    RuntimePart<InputState> input;        // keys, mouse and pointer of the runtime's own windows
 
     // Display windows and elements; null where no window system exists (unit tests, runs
     // without Qt widgets), and then every window command does nothing.
     WindowSystem* windows = nullptr;
     // Asks the host for the window system the first time a window is needed; may stay null.
     std::function<WindowSystem*(Runtime&)> makeWindowSystem;
-    UiState ui;  // last key and mouse values of window events, run settings of the window layer
-    SysState sys;           // started programs, foreign windows, session and screen hooks
-    IpcState ipc;           // serial port, WMI session, DDE link
-    DllState dll;           // libraries loaded by DLL calls
-    MediaState media;       // sound, video and MIDI devices
+    RuntimePart<UiState> ui;        // last key and mouse values of events, window-layer settings
+    RuntimePart<SysState> sys;      // started programs, foreign windows, session and screen hooks
+    RuntimePart<IpcState> ipc;      // serial port, WMI session, DDE link
+    RuntimePart<DllState> dll;      // libraries loaded by DLL calls
+    RuntimePart<MediaState> media;  // sound, video and MIDI devices
 
     // Clears the error state of the previous command before each line.
     void clearCommandError() { pendingError = 0; }
@@ -146,5 +149,9 @@ public:
     // guarded, in order.
     std::vector<std::function<void(Runtime&)>> endSteps;
 };
+
+// Installs the hooks and run steps of the subsystems above the interpreter (src/wiring); called
+// once by the Runtime's constructor.
+void installSubsystems(Runtime& rt);
 
 }  // namespace orbek

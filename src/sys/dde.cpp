@@ -51,8 +51,8 @@ bool isLetter(unsigned char c) {
     return c >= 0xC0 && c != 0xD7 && c != 0xF7;
 }
 
-std::string ddeText(Runtime& rt, const Bracket&) { return rt.ipc.dde.receivedText; }
-std::string ddeName(Runtime& rt, const Bracket&) { return rt.ipc.dde.linkTopic; }
+std::string ddeText(Runtime& rt, const Bracket&) { return rt.ipc->dde.receivedText; }
+std::string ddeName(Runtime& rt, const Bracket&) { return rt.ipc->dde.linkTopic; }
 
 bool setDde(Runtime& rt, const Target& t) {
     ddeItemChanged(rt, t.value);
@@ -60,8 +60,8 @@ bool setDde(Runtime& rt, const Target& t) {
 }
 
 bool setDdeName(Runtime& rt, const Target& t) {
-    rt.ipc.dde.linkTopic.assign(t.value);
-    if (rt.ipc.dde.topicChanged) rt.ipc.dde.topicChanged(rt);
+    rt.ipc->dde.linkTopic.assign(t.value);
+    if (rt.ipc->dde.topicChanged) rt.ipc->dde.topicChanged(rt);
     return true;
 }
 
@@ -73,7 +73,7 @@ void letEventsRun(Runtime& rt, int times) {
 void ddeCommand(Runtime& rt, std::string& parameter) {
     std::string text = parameter, options;
     SplitLineO(text, options, true);
-    DdeState& d = rt.ipc.dde;
+    DdeState& d = rt.ipc->dde;
     d.busy = true;
     d.itemText.clear();
     d.receivedText.clear();
@@ -168,7 +168,7 @@ bool isPlainVariableName(std::string_view name) {
 
 DdeAnswer ddeServeExecute(Runtime& rt, std::string_view command, bool& endProgram) {
     endProgram = false;
-    DdeState& d = rt.ipc.dde;
+    DdeState& d = rt.ipc->dde;
     d.receivedText.assign(command);
     const std::size_t space = command.find(' ');
     const std::string_view head = command.substr(0, space);
@@ -208,14 +208,14 @@ bool ddeServePoke(Runtime& rt, std::string_view item, std::string_view data) {
 
 bool ddeServeRequest(Runtime& rt, std::string_view item, std::string& data) {
     if (!equalsNoCase(item, kDdeItem)) return false;
-    data = rt.ipc.dde.itemText;
+    data = rt.ipc->dde.itemText;
     return true;
 }
 
 void ddeServeClosed(Runtime& rt) { Interrupt(rt, kEndEvent, interruptmode::Queue); }
 
 void ddeItemChanged(Runtime& rt, std::string_view text) {
-    DdeState& d = rt.ipc.dde;
+    DdeState& d = rt.ipc->dde;
     if (d.itemText == text) return;  // no change, no event
     d.itemText.assign(text);
     if (d.busy) return;

@@ -16,6 +16,7 @@
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
 #include "vars/variables.h"
+#include "sys/dll_state.h"
 
 namespace orbek {
 
@@ -44,7 +45,7 @@ DllLibrary loadLibrary(std::string_view written, const std::string& resolved) {
 
 const DllLibrary* LoadDll(Runtime& rt, std::string_view library, bool plugin) {
     const std::string resolved = FindFile(rt, trimView(library));
-    for (const DllLibrary& e : rt.dll.libraries)
+    for (const DllLibrary& e : rt.dll->libraries)
         if (e.loaded() && equalsNoCase(e.path, resolved)) return &e;
     DllLibrary lib = loadLibrary(library, resolved);
     if (!lib.loaded()) {
@@ -54,8 +55,8 @@ const DllLibrary* LoadDll(Runtime& rt, std::string_view library, bool plugin) {
         return nullptr;
     }
     lib.plugin = plugin;
-    rt.dll.libraries.push_back(std::move(lib));
-    return &rt.dll.libraries.back();
+    rt.dll->libraries.push_back(std::move(lib));
+    return &rt.dll->libraries.back();
 }
 
 DllFunction GetDllFunction(Runtime& rt, std::string_view library, std::string_view function,
@@ -75,7 +76,7 @@ DllFunction GetDllFunction(Runtime& rt, std::string_view library, std::string_vi
 
 void FreeDll(Runtime& rt, std::string_view library) {
     const std::string resolved = FindFile(rt, trimView(library));
-    for (DllLibrary& e : rt.dll.libraries) {
+    for (DllLibrary& e : rt.dll->libraries) {
         if (e.loaded() && e.path == resolved) {
             closeSharedObject(e.handle);
             e = DllLibrary{};
@@ -85,13 +86,13 @@ void FreeDll(Runtime& rt, std::string_view library) {
 }
 
 void FreeAllDlls(Runtime& rt, bool all) {
-    for (DllLibrary& e : rt.dll.libraries) {
+    for (DllLibrary& e : rt.dll->libraries) {
         if (!e.loaded() || (!all && e.plugin)) continue;
         closeSharedObject(e.handle);
         e.handle = nullptr;
         e.standIn = nullptr;
     }
-    if (all) rt.dll.libraries.clear();
+    if (all) rt.dll->libraries.clear();
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "sys/line_edit.h"
 #include "vars/evaluator.h"
 #include "vars/subst.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 
@@ -132,7 +133,7 @@ void dateiSchreiben(Runtime& rt, std::string& parameter) {
     bool lineTooHigh = false;
     int err = 0;
     try {
-        err = writeToFile(rt.sys.heldAppend, file, text, o, lineTooHigh);
+        err = writeToFile(rt.sys->heldAppend, file, text, o, lineTooHigh);
     } catch (...) {
         err = ENOMEM;
     }

@@ -3,17 +3,18 @@
 #include "sys/foreign_access.h"
 
 #include "interp/runtime.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 
 ForeignWindows& foreignWindows(Runtime& rt) {
-    if (!rt.sys.windows) rt.sys.windows = openForeignWindows();
-    return *rt.sys.windows;
+    if (!rt.sys->windows) rt.sys->windows = openForeignWindows();
+    return *rt.sys->windows;
 }
 
 void releaseForeignState(Runtime& rt) {
-    if (rt.sys.inputGrabbed && rt.sys.windows) rt.sys.windows->grabInput(false);
-    rt.sys.inputGrabbed = false;
+    if (rt.sys->inputGrabbed && rt.sys->windows) rt.sys->windows->grabInput(false);
+    rt.sys->inputGrabbed = false;
 }
 
 }  // namespace orbek

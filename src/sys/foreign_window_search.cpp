@@ -11,6 +11,7 @@
 #include "platform/foreign_windows.h"
 #include "sys/foreign_access.h"
 #include "vars/evaluator.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 

@@ -6,10 +6,10 @@
 namespace orbek {
 
 void installIpc(Runtime& rt) {
-    rt.runStartSteps.push_back([](Runtime& r) { r.ipc.dde.receivedText.clear(); });
+    rt.runStartSteps.push_back([](Runtime& r) { r.ipc->dde.receivedText.clear(); });
     rt.endSteps.push_back([](Runtime& r) {
         CloseSerialPort(r);
-        r.ipc.wmi.reset();
+        r.ipc->wmi.reset();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/joystick_device.h"
 #include "sys/sys_names.h"
 #include "vars/name_registry.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 
@@ -28,7 +29,7 @@ int joystickNumber(std::string_view p) {
 
 std::string readJoystickItem(Runtime& rt, const Bracket& br) {
     const std::string_view item = br.item;
-    const std::string& folder = rt.sys.joystickFolder;
+    const std::string& folder = rt.sys->joystickFolder;
     if (item == "ANZAHL") return std::to_string(joystickCount(folder));
     const JoystickState s = readJoystick(folder, joystickNumber(br.parameter) - 1);
     if (item == "NAME") return utf8ToCp1252(s.name);

@@ -6,13 +6,14 @@
 #include <cstdio>
 
 #include "interp/runtime.h"
+#include "sys/media_state.h"
 
 namespace orbek {
 
 void systemBeep(Runtime& rt, BeepKind kind) {
-    ++rt.media.beeps[static_cast<int>(kind)];
-    if (rt.media.beep) {
-        rt.media.beep(kind);
+    ++rt.media->beeps[static_cast<int>(kind)];
+    if (rt.media->beep) {
+        rt.media->beep(kind);
         return;
     }
     if (::isatty(2)) {

@@ -71,17 +71,17 @@ void sendQuiet(Runtime& rt, const std::string& command) {
 }  // namespace
 
 void StopAllSounds(Runtime& rt, bool keepAdditional) {
-    if (!rt.media.devices) return;  // nothing was ever played
+    if (!rt.media->devices) return;  // nothing was ever played
     MciDevices& d = mediaDevices(rt);
     d.stopWave();
     const std::string main(kMainSoundAlias);
     if (d.isOpen(main)) sendQuiet(rt, "close " + main);
     if (!keepAdditional) {
-        for (int n = 1; n <= rt.media.additionalSounds; ++n) {
+        for (int n = 1; n <= rt.media->additionalSounds; ++n) {
             const std::string alias = main + std::to_string(n);
             if (d.isOpen(alias)) sendQuiet(rt, "close " + alias);
         }
-        rt.media.additionalSounds = 0;
+        rt.media->additionalSounds = 0;
     }
 }
 
@@ -153,7 +153,7 @@ void soundCommand(Runtime& rt, std::string& parameter) {
     }
     if (!play || file.empty()) return;
     std::string alias;
-    if (additional) alias = main + std::to_string(++rt.media.additionalSounds);
+    if (additional) alias = main + std::to_string(++rt.media->additionalSounds);
     PlaySoundFile(rt, file, flags, alias);
 }
 
@@ -294,7 +294,7 @@ std::string mediaValue(Runtime& rt, const Bracket& br, std::string_view alias, b
     // Nothing was ever played: the devices need not be created for a question.
     const std::string_view item = br.item;
     auto status = [&](std::string_view keyword) {
-        return rt.media.devices ? MediaStatus(rt, keyword, alias, kGroupRoom) : std::string();
+        return rt.media->devices ? MediaStatus(rt, keyword, alias, kGroupRoom) : std::string();
     };
     auto divided = [&](std::string_view keyword, double by) {
         return formatNumber(leadingDecimalNumber(status(keyword)) / by);
@@ -316,8 +316,8 @@ std::string videoValue(Runtime& rt, const Bracket& br) {
     return mediaValue(rt, br, kVideoAlias, true);
 }
 
-std::string multimediaAnswer(Runtime& rt, const Bracket&) { return rt.media.multimediaAnswer; }
-std::string multimediaError(Runtime& rt, const Bracket&) { return rt.media.multimediaError; }
+std::string multimediaAnswer(Runtime& rt, const Bracket&) { return rt.media->multimediaAnswer; }
+std::string multimediaError(Runtime& rt, const Bracket&) { return rt.media->multimediaError; }
 
 // Settable items ----------------------------------------------------------------------------
 
@@ -359,8 +359,8 @@ bool setVideoVolume(Runtime& rt, const Target& t) {
 bool setMultimedia(Runtime& rt, const Target& t) {
     std::string answer;
     const int err = mediaDevices(rt).send(t.value, answer);
-    rt.media.multimediaAnswer = cutAnswer(answer, kAnswerRoom);
-    rt.media.multimediaError = MciDevices::errorText(err);
+    rt.media->multimediaAnswer = cutAnswer(answer, kAnswerRoom);
+    rt.media->multimediaError = MciDevices::errorText(err);
     return true;
 }
 
@@ -385,9 +385,9 @@ void registerMediaSpecialNames(SpecialRegistry& r) {
 
 void installMedia(Runtime& rt) {
     rt.endSteps.push_back([](Runtime& r) {
-        if (!r.media.devices) return;
+        if (!r.media->devices) return;
         StopAllSounds(r, false);
-        r.media.devices->closeAll();
+        r.media->devices->closeAll();
     });
 }
 

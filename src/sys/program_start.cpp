@@ -14,6 +14,7 @@
 #include "platform/program_equivalents.h"
 #include "platform/win_path.h"
 #include "sys/program_texts.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 
@@ -79,7 +80,7 @@ void waitForEnd(Runtime& rt, pid_t pid) {
         }
         if (s == ChildState::Unknown) break;
     }
-    rt.sys.LastExitCode = code;
+    rt.sys->LastExitCode = code;
 }
 
 }  // namespace
@@ -172,14 +173,14 @@ void Starten(Runtime& rt, std::string& parameter) {
     }
 
     if (started.pid == 0) {
-        rt.sys.LastProcessId = 0;
+        rt.sys->LastProcessId = 0;
         if (req.folderGiven && !saved.empty()) changeFolder(saved);
         setSystemError(rt, started.error);
         CallErrorIR(rt, report, progtext::kRunFailedTitle.view(), false, true);
         return;
     }
     if (req.wait) waitForEnd(rt, started.pid);
-    rt.sys.LastProcessId = static_cast<std::int32_t>(started.pid);
+    rt.sys->LastProcessId = static_cast<std::int32_t>(started.pid);
     if (req.folderGiven && !saved.empty()) changeFolder(saved);
 }
 

@@ -17,6 +17,7 @@
 #include "vars/builtin_names.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 
@@ -78,7 +79,7 @@ std::string colours(int depth) {
 
 void pointer(Runtime& rt, int& x, int& y) {
     x = y = 0;
-    if (rt.sys.screen.pointer) rt.sys.screen.pointer(x, y);
+    if (rt.sys->screen.pointer) rt.sys->screen.pointer(x, y);
 }
 
 int pressedKey(Runtime& rt) {
@@ -92,7 +93,7 @@ int pressedKey(Runtime& rt) {
 }
 
 std::string pixelColour(Runtime& rt, int x, int y) {
-    const auto& f = rt.sys.screen.pixelColour;
+    const auto& f = rt.sys->screen.pixelColour;
     if (!f) return "-1";
     return std::to_string(f(x, y));
 }
@@ -160,7 +161,7 @@ std::string readScreen(Runtime& rt, const Bracket& br) {
         return std::to_string(item == "MAUSXP" ? px : py);
     }
     if (item == "MAUSKNOPF")
-        return std::to_string(rt.sys.screen.mouseButtons ? rt.sys.screen.mouseButtons() : 0);
+        return std::to_string(rt.sys->screen.mouseButtons ? rt.sys->screen.mouseButtons() : 0);
     if (item == "TASTE") {
         if (param.empty()) return std::to_string(pressedKey(rt));
         const int vk = static_cast<int>(roundHalfEven(Rechne(rt, param)));
@@ -200,7 +201,7 @@ std::string winNt(Runtime&, const Bracket&) { return isNtFamily() ? "1" : "0"; }
 
 std::vector<MonitorInfo> screenMonitors(Runtime& rt) {
     std::vector<MonitorInfo> list;
-    if (rt.sys.screen.monitors) list = rt.sys.screen.monitors();
+    if (rt.sys->screen.monitors) list = rt.sys->screen.monitors();
     if (list.empty()) list.push_back(headlessScreen());
     return list;
 }

@@ -124,7 +124,7 @@ void seriell(Runtime& rt, std::string& parameter) {
     SplitAt(name, options, "=", true);
     const SerialRequest r = readOptions(rt, options);
 
-    std::shared_ptr<SerialPort>& port = rt.ipc.serial;
+    std::shared_ptr<SerialPort>& port = rt.ipc->serial;
     if (!port || !port->isOpen()) {
         port = std::make_shared<SerialPort>();
         if (!port->open(comDevice(r.port))) {
@@ -155,7 +155,7 @@ void seriell(Runtime& rt, std::string& parameter) {
 
 }  // namespace
 
-void CloseSerialPort(Runtime& rt) { rt.ipc.serial.reset(); }
+void CloseSerialPort(Runtime& rt) { rt.ipc->serial.reset(); }
 
 void registerSerialCommands(CommandTable& table) { table.add(cmd::Seriell, seriell); }
 

@@ -12,6 +12,7 @@
 #include "sys/key_sequence.h"
 #include "sys/program_start.h"
 #include "sys/program_texts.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 
@@ -45,7 +46,7 @@ void WindowsBeenden(Runtime& rt, std::string& parameter) {
     if (PlainLetterTest(options, 'S')) mode = SessionEnd::Standby;
     if (PlainLetterTest(options, 'H')) mode = SessionEnd::Hibernate;
 
-    const SessionControl& s = rt.sys.session;
+    const SessionControl& s = rt.sys->session;
     switch (mode) {
         case SessionEnd::Standby:
         case SessionEnd::Hibernate:

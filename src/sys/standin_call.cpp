@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "interp/runtime.h"
 #include "sys/standin_tables.h"
+#include "sys/dll_state.h"
 
 namespace orbek {
 
@@ -75,7 +76,7 @@ bool StandInCall::writeNumber(std::size_t i, std::int64_t v, std::size_t width) 
     return true;
 }
 
-void StandInCall::setLastError(std::uint32_t code) { rt.dll.lastError = code; }
+void StandInCall::setLastError(std::uint32_t code) { rt.dll->lastError = code; }
 
 std::uint32_t StandInCall::winErrorOf(int err) {
     switch (err) {

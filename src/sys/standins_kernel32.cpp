@@ -20,6 +20,7 @@
 #include "sys/media_beep.h"
 #include "sys/standin_tables.h"
 #include "vars/environment.h"
+#include "sys/dll_state.h"
 
 namespace orbek {
 
@@ -252,7 +253,7 @@ std::int64_t moveMemory(StandInCall& c) {
     return 0;
 }
 
-std::int64_t getLastError(StandInCall& c) { return c.rt.dll.lastError; }
+std::int64_t getLastError(StandInCall& c) { return c.rt.dll->lastError; }
 std::int64_t setLastError(StandInCall& c) {
     c.setLastError(static_cast<std::uint32_t>(c.number(0)));
     return 0;

@@ -5,7 +5,7 @@
 #include "interp/runtime.h"
 #include "sys/media_beep.h"
 #include "sys/standin_tables.h"
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 namespace orbek {
 

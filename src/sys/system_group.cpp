@@ -18,6 +18,7 @@
 #include "vars/builtin_names.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 
@@ -103,12 +104,12 @@ std::string readSystem(Runtime& rt, const Bracket& br) {
     }
     if (item == kProzessPrioritaet.view()) return priorityOf(::getpid());
     if (item == "PROZESSID") return std::to_string(::getpid());
-    if (item == "LETZTEPROZESSID") return std::to_string(rt.sys.LastProcessId);
+    if (item == "LETZTEPROZESSID") return std::to_string(rt.sys->LastProcessId);
     if (item == "EXITCODE") return std::to_string(rt.ExitCode);
-    if (item == "LETZTEREXITCODE") return std::to_string(rt.sys.LastExitCode);
-    if (item == "LETZTEPOWERMELDUNG") return std::to_string(rt.sys.LastPowerEvent);
+    if (item == "LETZTEREXITCODE") return std::to_string(rt.sys->LastExitCode);
+    if (item == "LETZTEPOWERMELDUNG") return std::to_string(rt.sys->LastPowerEvent);
     if (item == "KEINSTANDBY") {
-        const int v = rt.sys.NoStandby;
+        const int v = rt.sys->NoStandby;
         return std::to_string(v < 0 ? -v : v);
     }
     if (item == "LEERLAUFZEIT") {
@@ -148,9 +149,9 @@ bool setSystem(Runtime& rt, const Target& t) {
     } else if (item == "MAUSTASTATURSPERREN") {
         const bool on = wholeValue(rt, t.value) != 0;
         ForeignWindows& w = foreignWindows(rt);
-        if (w.grabInput(on)) rt.sys.inputGrabbed = on;
+        if (w.grabInput(on)) rt.sys->inputGrabbed = on;
     } else if (item == "KEINSTANDBY") {
-        rt.sys.NoStandby = static_cast<std::int16_t>(wholeValue(rt, t.value));
+        rt.sys->NoStandby = static_cast<std::int16_t>(wholeValue(rt, t.value));
         applyNoStandby(rt);
     } else if (item == "LOGEINTRAG") {
         logEntry(t.value);

@@ -14,6 +14,7 @@
 #include "vars/builtin_names.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 
@@ -37,7 +38,7 @@ inline constexpr std::int64_t ScClose = 0xF060, ScMinimize = 0xF020, ScMaximize 
 }  // namespace msg
 
 bool windowThere(Runtime& rt) {
-    const WindowHandle h = rt.sys.foreignHandle;
+    const WindowHandle h = rt.sys->foreignHandle;
     return h != 0 && foreignWindows(rt).exists(h);
 }
 

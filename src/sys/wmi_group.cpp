@@ -13,6 +13,7 @@
 #include "sys/wmi_session.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
+#include "sys/ipc_state.h"
 
 namespace orbek {
 
@@ -27,12 +28,12 @@ constexpr std::string_view kClassNameMember = "KLASSENNAME";
 constexpr std::string_view kClassMember = "Class";
 
 WmiSession& session(Runtime& rt) {
-    if (!rt.ipc.wmi) {
-        rt.ipc.wmi = std::make_shared<WmiSession>();
+    if (!rt.ipc->wmi) {
+        rt.ipc->wmi = std::make_shared<WmiSession>();
         Runtime* r = &rt;
-        rt.ipc.wmi->letEventsRun = [r] { r->host.processEvents(); };
+        rt.ipc->wmi->letEventsRun = [r] { r->host.processEvents(); };
     }
-    return *rt.ipc.wmi;
+    return *rt.ipc->wmi;
 }
 
 std::string itemText(const WmiValue& v, const std::string& item) {

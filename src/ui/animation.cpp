@@ -20,6 +20,7 @@
 #include "ui/window_core.h"
 #include "vars/evaluator.h"
 #include "vars/variables.h"
+#include "ui/ui_state.h"
 
 namespace orbek {
 
@@ -124,7 +125,7 @@ AnimationRecord* findRecord(AnimationTable& tab, int obj) {
 void startTimer(Runtime& rt) {
     if (rt.host.timerActive(kAnimationTimer)) return;
     Runtime* r = &rt;
-    rt.host.startTimer(kAnimationTimer, rt.ui.animationIntervalMs, true,
+    rt.host.startTimer(kAnimationTimer, rt.ui->animationIntervalMs, true,
                        [r] { guarded([r] { animationTick(*r); }); });
 }
 
@@ -137,7 +138,7 @@ double motionNumber(Runtime& rt, const std::string& text, double fallback) {
 
 void startMotion(Runtime& rt, WindowSystem& ws, int obj, std::string_view value) {
     std::array<std::string, 5> v = splitMotion(value);
-    AnimationTable& tab = rt.ui.animation;
+    AnimationTable& tab = rt.ui->animation;
     AnimationRecord* rec = findRecord(tab, obj);
     if (!rec) {
         tab.records.push_back(AnimationRecord{});
@@ -178,7 +179,7 @@ struct TickGuard {
 
 // Moves record `i` one step; on arrival its end event runs and the object may be unloaded.
 void stepRecord(Runtime& rt, WindowSystem& ws, std::size_t i, std::int64_t now) {
-    AnimationRecord& r = rt.ui.animation.records[i];
+    AnimationRecord& r = rt.ui->animation.records[i];
     if (r.speed <= 0) return;  // paused or stopped
     if (!objectExists(ws, r.object)) {
         r.speed = 0;  // deleted by the script: the record goes with it
@@ -227,7 +228,7 @@ void stepRecord(Runtime& rt, WindowSystem& ws, std::size_t i, std::int64_t now) 
 }
 
 void testCollision(Runtime& rt, WindowSystem& ws, std::size_t i) {
-    AnimationRecord& r = rt.ui.animation.records[i];
+    AnimationRecord& r = rt.ui->animation.records[i];
     if ((r.flags & animflag::NoCollision) || !ws.elementExists(r.object)) return;
     const int w = ws.windowOf(r.object);
     const std::string hits = hitTest(ws, w, ws.elementRect(r.object), r.object);
@@ -269,7 +270,7 @@ std::array<std::string, 5> splitMotion(std::string_view value) {
 void setAnimation(Runtime& rt, int obj, std::string_view value) {
     WindowSystem* ws = rt.windows;
     if (!ws) return;
-    AnimationTable& tab = rt.ui.animation;
+    AnimationTable& tab = rt.ui->animation;
     const AnimationRequest req = classifyAnimation(value);
     switch (req) {
         case AnimationRequest::StopAll:
@@ -319,7 +320,7 @@ void setAnimation(Runtime& rt, int obj, std::string_view value) {
 }
 
 void animationTick(Runtime& rt) {
-    AnimationTable& tab = rt.ui.animation;
+    AnimationTable& tab = rt.ui->animation;
     WindowSystem* ws = rt.windows;
     if (tab.records.empty() || !ws || rt.programEnded) {
         rt.host.stopTimer(kAnimationTimer);
@@ -350,12 +351,12 @@ void animationIntervalChanged(Runtime& rt) {
 
 void installAnimation(Runtime& rt) {
     rt.runStartSteps.push_back([](Runtime& r) {
-        r.ui.animation.records.clear();
+        r.ui->animation.records.clear();
         r.host.stopTimer(kAnimationTimer);
     });
     rt.endSteps.push_back([](Runtime& r) {
         r.host.stopTimer(kAnimationTimer);
-        r.ui.animation.records.clear();
+        r.ui->animation.records.clear();
     });
 }
 

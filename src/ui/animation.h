@@ -39,7 +39,7 @@ void setAnimation(Runtime& rt, int obj, std::string_view value);
 // One step of every animation (the timer's callback; tests call it through the fake clock).
 void animationTick(Runtime& rt);
 
-// The interval (rt.ui.animationIntervalMs) changed: a running timer takes it at once.
+// The interval (rt.ui->animationIntervalMs) changed: a running timer takes it at once.
 void animationIntervalChanged(Runtime& rt);
 
 // Empties the table at the start of a run and stops the timer at the program end.

@@ -11,6 +11,7 @@
 #include "ui/draw_commands.h"
 #include "vars/evaluator.h"
 #include "vars/subst.h"
+#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -26,7 +27,7 @@ void ausgabeCommand(Runtime& rt, std::string& parameter) {
     text = pilcrowToCrLf(DoSubst(rt, text, 0));
     if (rt.programEnded) return;
 
-    WindowLookups& lookups = rt.graphics.windows;
+    WindowLookups& lookups = rt.graphics->windows;
     if (!lookups.surface) return;
     bool named = false;
     const std::string target = GetSingleOption(rt, options, 'Q', named);

@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "interp/runtime.h"
 #include "vars/evaluator.h"
+#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -73,8 +74,8 @@ std::optional<ColourNumber> classicSystemColour(std::int64_t index) {
 }
 
 std::optional<ColourNumber> systemColour(const Runtime& rt, std::int64_t index) {
-    if (rt.graphics.desktopSystemColour && index >= 0 && index < 64) {
-        if (auto c = rt.graphics.desktopSystemColour(static_cast<int>(index))) return c;
+    if (rt.graphics->desktopSystemColour && index >= 0 && index < 64) {
+        if (auto c = rt.graphics->desktopSystemColour(static_cast<int>(index))) return c;
     }
     return classicSystemColour(index);
 }

@@ -14,6 +14,7 @@
 #include "ui/chooser_texts.h"
 #include "ui/folder_path_check.h"
 #include "vars/variables.h"
+#include "ui/input_state.h"
 
 namespace orbek {
 
@@ -33,7 +34,7 @@ bool driveReady(char letter) {
 
 // The warning of a refused path; the form stays open.
 void warnInvalid(Runtime& rt, const std::string& path) {
-    if (rt.input.hooks.beep) rt.input.hooks.beep();
+    if (rt.input->hooks.beep) rt.input->hooks.beep();
     rt.dialogs.messageBox({kFolderFormTitle.str(), kInvalidPath.str() + "!\r\n" + path,
                            DialogIcon::Warning, DialogButtons::Ok, false});
 }

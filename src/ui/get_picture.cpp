@@ -15,6 +15,7 @@
 #include "ui/pe_icons.h"
 #include "ui/picture_spec.h"
 #include "vars/evaluator.h"
+#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -52,14 +53,14 @@ bool loadProgramIcon(Runtime& rt, PictureBuffer& buf, const PictureSpec& spec) {
 
 bool loadOther(Runtime& rt, PictureBuffer& buf, const PictureSpec& spec) {
     // An element of the current window first, then a file.
-    auto& lookup = rt.graphics.windows.elementPicture;
+    auto& lookup = rt.graphics->windows.elementPicture;
     if (lookup && !spec.argument.empty() && lookup(rt, "", spec.argument, buf)) return true;
     const std::string path = existingFile(rt, spec.argument);
     return !path.empty() && buf.loadFile(path);
 }
 
 bool loadForm(Runtime& rt, PictureBuffer& buf, const PictureSpec& spec) {
-    WindowLookups& w = rt.graphics.windows;
+    WindowLookups& w = rt.graphics->windows;
     switch (spec.form) {
         case PictureForm::Empty:
         case PictureForm::Splash:
@@ -118,7 +119,7 @@ void crop(Runtime& rt, PictureBuffer& buf, const PictureSpec& spec) {
 }  // namespace
 
 bool GetPicture(Runtime& rt, std::string_view specText, std::int64_t background, bool keep) {
-    PictureBuffer* buf = rt.graphics.buffer.get();
+    PictureBuffer* buf = rt.graphics->buffer.get();
     if (!buf) return false;
     const ColourNumber bg = background < 0 || background > kMaxColour
                                 ? kWhite
@@ -154,11 +155,11 @@ bool GetPicture(Runtime& rt, std::string_view specText, std::int64_t background,
 
 bool loadPictureInto(Runtime& rt, int object, std::string_view spec, std::int64_t background) {
     if (!GetPicture(rt, spec, background)) return false;
-    return rt.graphics.takeBufferPicture && rt.graphics.takeBufferPicture(rt, object);
+    return rt.graphics->takeBufferPicture && rt.graphics->takeBufferPicture(rt, object);
 }
 
 bool saveBufferAsBmp(Runtime& rt, std::string_view scriptPath) {
-    PictureBuffer* buf = rt.graphics.buffer.get();
+    PictureBuffer* buf = rt.graphics->buffer.get();
     if (!buf || !buf->present() || scriptPath.empty()) return false;
     const std::string bytes = encodeBmp24(buf->width(), buf->height(), buf->pixels());
     if (bytes.empty()) return false;

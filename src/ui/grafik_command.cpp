@@ -14,6 +14,7 @@
 #include "ui/get_picture.h"
 #include "vars/evaluator.h"
 #include "vars/subst.h"
+#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -145,8 +146,8 @@ struct Grafik {
         switch (letter) {
             case 'N': fromEdge = false; break;
             case 'P':
-                if (rt.graphics.printerPage) {
-                    if (DrawSurface* page = rt.graphics.printerPage(rt)) {
+                if (rt.graphics->printerPage) {
+                    if (DrawSurface* page = rt.graphics->printerPage(rt)) {
                         s = page;
                         s->state().fillStyle = kFillTransparent;
                         s->state().drawMode = kDrawCopy;
@@ -154,8 +155,8 @@ struct Grafik {
                 }
                 break;
             case 'A':
-                if (s->isPrinter() && rt.graphics.printerMargins)
-                    rt.graphics.printerMargins(rt, marginX, marginY);
+                if (s->isPrinter() && rt.graphics->printerMargins)
+                    rt.graphics->printerMargins(rt, marginX, marginY);
                 break;
             case 'X': x = fromRight(num(value)) - (s->isPrinter() ? marginX : 0); break;
             case 'Y': y = fromBottom(num(value)) - (s->isPrinter() ? marginY : 0); break;
@@ -219,7 +220,7 @@ struct Grafik {
 
     void drawPicture() {
         if (!GetPicture(rt, spec, second)) return;
-        const PictureBuffer& buf = *rt.graphics.buffer;
+        const PictureBuffer& buf = *rt.graphics->buffer;
         // Source region in the buffer's pixels, at the screen's scale.
         const double mmX = rt.eval.mmPerPixelX, mmY = rt.eval.mmPerPixelY;
         how.source.x = clampedPx(srcX / mmX);
@@ -244,7 +245,7 @@ void grafikCommand(Runtime& rt, std::string& parameter) {
     const std::string more = GetSingleOption(rt, options, '!', found);
     if (found) options += more;
 
-    WindowLookups& lookups = rt.graphics.windows;
+    WindowLookups& lookups = rt.graphics->windows;
     if (!lookups.surface) return;
     const std::string target = GetSingleOption(rt, options, 'Q', found);
     std::string window = target, element;

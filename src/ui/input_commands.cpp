@@ -19,6 +19,7 @@
 #include "ui/window_system.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
+#include "ui/input_state.h"
 
 namespace orbek {
 
@@ -32,31 +33,31 @@ void screenSize(Runtime& rt, int& w, int& h) {
     // The headless screen when no window system answers.
     w = 1024;
     h = 768;
-    if (rt.input.hooks.screenSize) rt.input.hooks.screenSize(w, h);
+    if (rt.input->hooks.screenSize) rt.input->hooks.screenSize(w, h);
 }
 
 // The pointer now: the window system's (the real pointer where the platform has one), else the
 // one the runtime keeps.
 void currentPointer(Runtime& rt, int& x, int& y) {
-    x = rt.input.pointerX;
-    y = rt.input.pointerY;
+    x = rt.input->pointerX;
+    y = rt.input->pointerY;
     if (rt.windows) rt.windows->pointerPos(x, y);
 }
 
 void placePointer(Runtime& rt, int x, int y) {
-    rt.input.pointerX = x;
-    rt.input.pointerY = y;
-    if (rt.input.hooks.movePointer) rt.input.hooks.movePointer(x, y);
+    rt.input->pointerX = x;
+    rt.input->pointerY = y;
+    if (rt.input->hooks.movePointer) rt.input->hooks.movePointer(x, y);
 }
 
 void beep(Runtime& rt) {
-    if (rt.input.hooks.beep) rt.input.hooks.beep();
+    if (rt.input->hooks.beep) rt.input->hooks.beep();
 }
 
 // A click at the pointer; nothing under it (or no window system) beeps.
 void clickAtPointer(Runtime& rt, const PointerClick& c, int shift) {
     if (c.button == 0) return;
-    const InputHooks& h = rt.input.hooks;
+    const InputHooks& h = rt.input->hooks;
     if (!h.click || !h.click(c.button, c.press, c.release, shift)) beep(rt);
 }
 
@@ -115,13 +116,13 @@ void mauszeiger(Runtime& rt, std::string& parameter) {
 bool setSendKeys(Runtime& rt, const Target& t) {
     // A malformed string types nothing, as the platform refuses it whole.
     const auto strokes = parseSendKeys(t.value);
-    if (strokes && !strokes->empty() && rt.input.hooks.typeKeys) rt.input.hooks.typeKeys(*strokes);
+    if (strokes && !strokes->empty() && rt.input->hooks.typeKeys) rt.input->hooks.typeKeys(*strokes);
     return true;
 }
 
 bool setSendKeyCode(Runtime& rt, const Target& t) {
     const int key = wholeNumber(Rechne(rt, t.value)) & 0xFF;
-    if (rt.input.hooks.pressKey) rt.input.hooks.pressKey(key);
+    if (rt.input->hooks.pressKey) rt.input->hooks.pressKey(key);
     return true;
 }
 
@@ -168,7 +169,7 @@ bool setMouseYP(Runtime& rt, const Target& t) {
 
 bool setMouseButton(Runtime& rt, const Target& t) {
     const PointerClick c = clickOfKind(wholeNumber(Rechne(rt, t.value)));
-    if (c.button != 0) clickAtPointer(rt, c, rt.input.keyboard.shiftState() & 3);
+    if (c.button != 0) clickAtPointer(rt, c, rt.input->keyboard.shiftState() & 3);
     return true;
 }
 

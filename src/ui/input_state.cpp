@@ -3,6 +3,7 @@
 
 #include "interp/runtime.h"
 #include "ui/virtual_keys.h"
+#include "ui/ui_state.h"
 
 namespace orbek {
 
@@ -44,14 +45,14 @@ void KeyboardState::clear() {
 void installInput(Runtime& rt) {
     KeySource& keys = rt.events.keys;
     Runtime* r = &rt;
-    keys.pressedSinceLastTest = [r](int key) { return r->input.keyboard.takePressed(key); };
-    keys.isDown = [r](int key) { return r->input.keyboard.isDown(key); };
-    keys.shiftState = [r] { return r->input.keyboard.shiftState(); };
+    keys.pressedSinceLastTest = [r](int key) { return r->input->keyboard.takePressed(key); };
+    keys.isDown = [r](int key) { return r->input->keyboard.isDown(key); };
+    keys.shiftState = [r] { return r->input->keyboard.shiftState(); };
     rt.runStartSteps.push_back([](Runtime& run) {
-        run.ui.lastKey.clear();
-        run.ui.lastKeyCode = 0;
-        run.ui.lastShift = 0;
-        run.ui.lastMouseButton = 0;
+        run.ui->lastKey.clear();
+        run.ui->lastKeyCode = 0;
+        run.ui->lastShift = 0;
+        run.ui->lastMouseButton = 0;
     });
 }
 

@@ -21,6 +21,7 @@
 #include "ui/window_core.h"
 #include "vars/evaluator.h"
 #include "vars/subst.h"
+#include "ui/window_system.h"
 
 namespace orbek {
 

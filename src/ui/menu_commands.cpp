@@ -24,6 +24,7 @@
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
 #include "vars/variables.h"
+#include "ui/window_system.h"
 
 namespace orbek {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 #include "ui/menu_system.h"
 
 namespace orbek {

@@ -6,6 +6,7 @@
 #include "interp/runtime.h"
 #include "ui/get_picture.h"
 #include "vars/name_registry.h"
+#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -19,7 +20,7 @@ bool setBildSpeichern(Runtime& rt, const Target& t) {
     spec = sp == std::string_view::npos ? std::string_view() : trimView(spec.substr(sp + 1));
     if (!GetPicture(rt, spec, kPictureWhite)) return true;
     if (upper(trimView(t.value)) == "%CLIP%") {
-        if (rt.graphics.buffer) rt.graphics.buffer->toClipboard();
+        if (rt.graphics->buffer) rt.graphics->buffer->toClipboard();
     } else {
         saveBufferAsBmp(rt, trimView(t.value));
     }

@@ -13,6 +13,7 @@
 #include "vars/evaluator.h"
 #include "vars/subst.h"
 #include "vars/variables.h"
+#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -167,7 +168,7 @@ void druckbild(Runtime& rt, std::string& parameter) {
     spec = DoSubst(rt, spec, 0);
     if (rt.programEnded) return;
     if (!GetPicture(rt, spec, kPictureWhite)) return;
-    const PictureBuffer& buf = *rt.graphics.buffer;
+    const PictureBuffer& buf = *rt.graphics->buffer;
     const double pictureW = buf.width(), pictureH = buf.height();
 
     try {
@@ -242,7 +243,7 @@ void druckbild(Runtime& rt, std::string& parameter) {
         StartPageOutput(rt, *p);
         p->unit = PrintUnit::Pixels;
         p->picture(at);
-        rt.graphics.buffer->reset(kWhite);
+        rt.graphics->buffer->reset(kWhite);
         if (endJob) p->endJob();
     } catch (...) {
         // Errors of the printer while printing a picture are ignored.

@@ -13,6 +13,7 @@
 #include "ui/window_core.h"
 #include "vars/evaluator.h"
 #include "vars/variables.h"
+#include "ui/ui_state.h"
 
 namespace orbek {
 
@@ -26,7 +27,7 @@ constexpr int kActiveCaptionColour = 2;
 constexpr int kFormBackground = 15;
 
 StatusWindow* statusWindow(Runtime& rt) {
-    return rt.ui.status.window ? rt.ui.status.window(rt) : nullptr;
+    return rt.ui->status.window ? rt.ui->status.window(rt) : nullptr;
 }
 
 int twips(Runtime& rt, const std::string& mm) {
@@ -43,7 +44,7 @@ void showIfHidden(Runtime& rt, StatusWindow& sw) {
 void status(Runtime& rt, std::string& parameter) {
     StatusWindow* sw = statusWindow(rt);
     if (!sw) return;
-    StatusState& st = rt.ui.status;
+    StatusState& st = rt.ui->status;
     std::string text = parameter, options;
     SplitLineO(text, options, true);
     if (!text.empty()) sw->setText(text);
@@ -114,7 +115,7 @@ void status(Runtime& rt, std::string& parameter) {
 void drawStatusBar(Runtime& rt) {
     StatusWindow* sw = statusWindow(rt);
     if (!sw) return;
-    StatusState& st = rt.ui.status;
+    StatusState& st = rt.ui->status;
     BarSpec spec;
     spec.value = clampedBarValue(st.value, st.maximum);
     st.value = spec.value;
@@ -127,7 +128,7 @@ void drawStatusBar(Runtime& rt) {
 }
 
 void statusCancelPressed(Runtime& rt) {
-    StatusState& st = rt.ui.status;
+    StatusState& st = rt.ui->status;
     if (st.inCancel) return;
     st.inCancel = true;
     SetVar(rt, kStatusKeepGoingVar.view(), "0");
@@ -155,13 +156,13 @@ void connectStatusFileHooks(Runtime& rt) {
     };
     h.setPercent = [](Runtime& r, int value) {
         if (StatusWindow* sw = statusWindow(r)) {
-            r.ui.status.value = value;
+            r.ui->status.value = value;
             drawStatusBar(r);
             showIfHidden(r, *sw);
         }
     };
     h.close = [](Runtime& r) {
-        if (r.ui.status.closeWindow) r.ui.status.closeWindow(r);
+        if (r.ui->status.closeWindow) r.ui->status.closeWindow(r);
     };
 }
 

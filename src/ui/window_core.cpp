@@ -11,6 +11,8 @@
 #include "interp/runtime.h"
 #include "vars/evaluator.h"
 #include "vars/variables.h"
+#include "ui/input_state.h"
+#include "ui/window_system.h"
 
 namespace orbek {
 
@@ -130,7 +132,7 @@ bool beforeClose(Runtime& rt, int w, int how) {
     }
     if (WindowFields* f = ws->fields(w); f && f->hotkeyAtom != 0) {
         f->hotkeyAtom = 0;
-        if (rt.input.hooks.setHotkey) rt.input.hooks.setHotkey(w, 0, 0);
+        if (rt.input->hooks.setHotkey) rt.input->hooks.setHotkey(w, 0, 0);
     }
     return true;
 }

@@ -21,6 +21,8 @@
 #include "ui/window_system.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
+#include "ui/input_state.h"
+#include "ui/ui_state.h"
 
 namespace orbek {
 
@@ -286,9 +288,9 @@ std::string windowItem(Runtime& rt, WindowSystem& ws, int w, std::string_view r,
                        const Bracket& br) {
     const WindowFields* f = ws.fields(w);
     if (!f) return {};
-    if (r == ".TASTE") return rt.ui.lastKey;
-    if (r == ".TASTENCODE") return std::to_string(rt.ui.lastKeyCode);
-    if (r == ".UMSCHALT" || r == ".UMSCHALTTASTE") return std::to_string(rt.ui.lastShift);
+    if (r == ".TASTE") return rt.ui->lastKey;
+    if (r == ".TASTENCODE") return std::to_string(rt.ui->lastKeyCode);
+    if (r == ".UMSCHALT" || r == ".UMSCHALTTASTE") return std::to_string(rt.ui->lastShift);
     if (r == ".MINDESTBREITE") return single(f->minWidth);
     if (r == ".MAXIMALBREITE") return single(f->maxWidth);
     if (r == kMinHeight.view()) return single(f->minHeight);
@@ -313,7 +315,7 @@ std::string windowItem(Runtime& rt, WindowSystem& ws, int w, std::string_view r,
                                              roundPixels(mmToPixels(y, ws.twipsPerPixelY())));
         return std::to_string(c < 0 ? 0 : c);
     }
-    if (r == ".MAUSKNOPF") return std::to_string(rt.ui.lastMouseButton);
+    if (r == ".MAUSKNOPF") return std::to_string(rt.ui->lastMouseButton);
     if (r == ".STATUS") return std::to_string(ws.windowState(w));
     if (r == ".ID") return f->name;
     if (r == ".TEXTBREITE" || r == kTextHeight.view()) {
@@ -468,7 +470,7 @@ bool setWindowItem(Runtime& rt, WindowSystem& ws, int w, std::string_view r, con
         const double mods = semi == std::string_view::npos ? 0 : Rechne(rt, v.substr(semi + 1));
         const int k = std::isfinite(key) ? static_cast<int>(std::lround(key)) & 0xFF : 0;
         const int m = std::isfinite(mods) ? static_cast<int>(std::lround(mods)) & 0xF : 0;
-        const auto& hook = rt.input.hooks.setHotkey;
+        const auto& hook = rt.input->hooks.setHotkey;
         const bool registered = hook && hook(w, k, m);
         f = ws.fields(w);
         if (f) f->hotkeyAtom = k != 0 && registered ? 1 : 0;
@@ -546,7 +548,7 @@ bool setActiveWindowTarget(Runtime& rt, const Target& t) {
 bool setAnimationInterval(Runtime& rt, const Target& t) {
     const double v = Rechne(rt, t.value);
     if (v >= 10 && v <= 200) {
-        rt.ui.animationIntervalMs = static_cast<int>(v);
+        rt.ui->animationIntervalMs = static_cast<int>(v);
         animationIntervalChanged(rt);
     }
     return true;

@@ -9,7 +9,7 @@
 #include "base/cp1252.h"
 #include "base/text.h"
 #include "interp/runtime.h"
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 #include "platform/font_files.h"
 #include "platform/instance_lock.h"
 #include "platform/process_identity.h"

@@ -1,6 +1,6 @@
 // The tables behind special names: groups and built-in names read in brackets, targets that an
 // assignment sets, and the hooks of the window, plugin and error layers. Each subsystem adds its
-// entries in its own register function, listed in all_name_registrations.cpp.
+// entries in its own register function, listed in wiring/all_name_registrations.cpp.
 #pragma once
 
 #include <string>
@@ -97,7 +97,7 @@ struct SpecialRegistry {
     void addTargetGroup(std::string_view group, TargetSetter set);
 };
 
-// Fills `r` with the entries of every subsystem that is built (all_name_registrations.cpp).
+// Fills `r` with the entries of every subsystem that is built (wiring/all_name_registrations.cpp).
 void registerAllSpecialNames(SpecialRegistry& r);
 // The entries of this layer: FEHLER, SKRIPT, EDITOR, VAR and the settable targets it owns.
 void registerVarsSpecialNames(SpecialRegistry& r);

@@ -12,8 +12,9 @@
 
 #include "interp/host.h"
 #include "interp/runtime.h"
-#include "ui/scripted_dialogs.h"
+#include "platform/scripted_dialogs.h"
 #include "vars/name_registry.h"
+#include "ui/graphics.h"
 
 namespace orbek {
 namespace {
@@ -41,9 +42,9 @@ const std::vector<HookRow>& hookTable() {
         {"decoders.unscramble", [](const Runtime& r) { return bool(r.decoders.unscramble); }, Need::Always},
         {"decoders.decrypt", [](const Runtime& r) { return bool(r.decoders.decrypt); }, Need::Always},
         {"events.scriptEngine", [](const Runtime& r) { return bool(r.events.scriptEngine); }, Need::Always},
-        {"graphics.printer", [](const Runtime& r) { return bool(r.graphics.printer); }, Need::Always},
-        {"graphics.printerPage", [](const Runtime& r) { return bool(r.graphics.printerPage); }, Need::Always},
-        {"graphics.printerMargins", [](const Runtime& r) { return bool(r.graphics.printerMargins); },
+        {"graphics.printer", [](const Runtime& r) { return bool(r.graphics->printer); }, Need::Always},
+        {"graphics.printerPage", [](const Runtime& r) { return bool(r.graphics->printerPage); }, Need::Always},
+        {"graphics.printerMargins", [](const Runtime& r) { return bool(r.graphics->printerMargins); },
          Need::Always},
         {"names.reportError", [](const Runtime& r) { return names(r).reportError != nullptr; }, Need::Always},
         {"events.openUrl", [](const Runtime& r) { return bool(r.events.openUrl); }, Need::Desktop},

@@ -14,6 +14,7 @@
 #include "ui/qt/qt_window_system.h"
 #include "ui/window_core.h"
 #include "vars/variables.h"
+#include "ui/ui_state.h"
 
 namespace orbek {
 namespace {
@@ -104,7 +105,7 @@ TEST(Animation, PolarMotionsMeasureTheDirectionClockwiseFromUp) {
         f.animate("Ball", test::cp(c.motion).c_str());
         f.host.advance(1000);
         const AnimationRecord* left =
-            f.rt->ui.animation.records.empty() ? nullptr : &f.rt->ui.animation.records[0];
+            f.rt->ui->animation.records.empty() ? nullptr : &f.rt->ui->animation.records[0];
         if (c.x == -10000) {
             ASSERT_NE(left, nullptr);
             EXPECT_NEAR(left->targetX, -10000, 1e-9);
@@ -151,7 +152,7 @@ TEST(Animation, AccelerationChangesTheSpeedAfterEveryStep) {
     f.host.advance(1000);
     // 50 steps of 20 ms; the speed grows by 0,2 mm/s after each: 0,02 × (10 + 10,2 + … + 19,8).
     EXPECT_NEAR(f.rect("Ball").x, 14.9, 1e-9);
-    EXPECT_NEAR(f.rt->ui.animation.records.at(0).speed, 20, 1e-9);
+    EXPECT_NEAR(f.rt->ui->animation.records.at(0).speed, 20, 1e-9);
 }
 
 TEST(Animation, BrakingToAStandstillEndsTheMotionWithoutEndEvent) {
@@ -159,7 +160,7 @@ TEST(Animation, BrakingToAStandstillEndsTheMotionWithoutEndEvent) {
     f.host.advance(3000);
     // 0,02 × (10 + 9,8 + … + 0,2) = 5,1 mm, then the speed reaches 0.
     EXPECT_NEAR(f.rect("Ball").x, 5.1, 1e-9);
-    EXPECT_TRUE(f.rt->ui.animation.records.empty());
+    EXPECT_TRUE(f.rt->ui->animation.records.empty());
     EXPECT_FALSE(f.timerOn());
     EXPECT_EQ(f.var("log"), "");
 }
@@ -197,7 +198,7 @@ TEST(Animation, FlagEightStopsAtTheFirstCollision) {
     EXPECT_EQ(f.var("log"), "K:Wand;");  // once, and no end event
     // It touches the wall when its right edge reaches x 25.
     EXPECT_NEAR(f.rect("Ball").x, 25, 0.2);
-    EXPECT_TRUE(f.rt->ui.animation.records.empty());
+    EXPECT_TRUE(f.rt->ui->animation.records.empty());
 }
 
 TEST(Animation, CollisionsRepeatWhileTheyLastAndOnlyWithCollisionLabels) {
@@ -288,7 +289,7 @@ TEST(Animation, PauseAllContinueAllAndStopAll) {
     EXPECT_NEAR(f.rect("Zwei").x, 40, 1e-9);
     f.animate("Ball", "allesstop");
     EXPECT_FALSE(f.timerOn());
-    EXPECT_TRUE(f.rt->ui.animation.records.empty());
+    EXPECT_TRUE(f.rt->ui->animation.records.empty());
     f.host.advance(1000);
     EXPECT_NEAR(f.rect("Ball").x, 20, 1e-9);
 }
@@ -302,7 +303,7 @@ TEST(Animation, StopAndAnEmptyValueEndWithoutEndEvent) {
         f.host.advance(5000);
         EXPECT_NEAR(f.rect("Ball").x, 5, 1e-9);
         EXPECT_EQ(f.var("log"), "");
-        EXPECT_TRUE(f.rt->ui.animation.records.empty());
+        EXPECT_TRUE(f.rt->ui->animation.records.empty());
         EXPECT_FALSE(f.timerOn());
     }
 }
@@ -325,7 +326,7 @@ TEST(Animation, AnElementDeletedDuringItsMotionLeavesTheTable) {
     f.host.advance(100);
     f.ws.deleteElement(f.element("Ball"));
     f.host.advance(100);
-    EXPECT_TRUE(f.rt->ui.animation.records.empty());
+    EXPECT_TRUE(f.rt->ui->animation.records.empty());
     EXPECT_FALSE(f.timerOn());
     EXPECT_EQ(f.var("log"), "");
 }

@@ -12,7 +12,8 @@
 #include "support/test_support.h"
 #include "ui/qt/folder_form.h"
 #include "ui/qt/status_form.h"
-#include "ui/scripted_dialogs.h"
+#include "platform/scripted_dialogs.h"
+#include "ui/ui_state.h"
 
 namespace orbek {
 namespace {
@@ -59,7 +60,7 @@ TEST(StatusWindowQt, CommandDrivesTheWindow) {
     test::RuntimeFixture f;
     QtStatusWindow window;
     f.rt->runStartSteps.push_back([&](Runtime& rt) {
-        rt.ui.status.window = [&](Runtime&) { return &window; };
+        rt.ui->status.window = [&](Runtime&) { return &window; };
     });
     f.load("Status\tKopiere|P'150' C'Fortschritt'\n");
     f.run();

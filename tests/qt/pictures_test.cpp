@@ -13,6 +13,7 @@
 #include "ui/qt/layer_surface.h"
 #include "ui/qt/picture_cache.h"
 #include "ui/qt/qt_pictures.h"
+#include "ui/graphics.h"
 
 namespace orbek {
 namespace {
@@ -22,7 +23,7 @@ void app() { test::qtTestApp(); }
 TEST(PictureCache, LoadsOnceScaledToACheckMarkAndForgetsOnDispose) {
     app();
     test::RuntimeFixture f;
-    f.rt->graphics.buffer = std::make_shared<QtPictureBuffer>();
+    f.rt->graphics->buffer = std::make_shared<QtPictureBuffer>();
     test::TempDir dir;
     const std::string file = dir.file("rot.bmp");
     test::writeFile(file, encodeBmp24(40, 20, std::vector<std::uint32_t>(800, 0xFF0000)));

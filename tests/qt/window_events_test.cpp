@@ -25,6 +25,7 @@
 #include "ui/qt/qt_text.h"
 #include "ui/send_keys.h"
 #include "vars/variables.h"
+#include "ui/ui_state.h"
 
 namespace orbek {
 namespace {
@@ -216,7 +217,7 @@ TEST(WindowEvents, KeysRunNumberedThenPlainLabels) {
     // a: down (plain), up (numbered 65); Enter: down (numbered).
     EXPECT_EQ(f.log(), "t^E");
     EXPECT_EQ(edit->text(), "a");  // keys typed in the field reach it after the window saw them
-    EXPECT_EQ(f.rt->ui.lastKeyCode, 13);
+    EXPECT_EQ(f.rt->ui->lastKeyCode, 13);
 }
 
 TEST(WindowEvents, TextFieldRules) {

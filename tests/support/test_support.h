@@ -10,8 +10,8 @@
 
 #include "interp/host.h"
 #include "interp/runtime.h"
-#include "ui/dialogs.h"
-#include "ui/scripted_dialogs.h"
+#include "platform/dialogs.h"
+#include "platform/scripted_dialogs.h"
 
 namespace orbek::test {
 

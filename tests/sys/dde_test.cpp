@@ -57,13 +57,13 @@ TEST(DdeServer, Commands) {
     };
     for (const Case& c : cases) {
         Served s;
-        s.rt().ipc.dde.itemText = "vorher";
+        s.rt().ipc->dde.itemText = "vorher";
         bool end = true;
         EXPECT_EQ(ddeServeExecute(s.rt(), cp(c.command), end), c.answer) << c.command;
         EXPECT_FALSE(end) << c.command;
         EXPECT_EQ(s.var(c.variable), cp(c.value)) << c.command;
-        EXPECT_EQ(s.rt().ipc.dde.itemText, cp(c.item)) << c.command;
-        EXPECT_EQ(s.rt().ipc.dde.receivedText, cp(c.command)) << c.command;
+        EXPECT_EQ(s.rt().ipc->dde.itemText, cp(c.item)) << c.command;
+        EXPECT_EQ(s.rt().ipc->dde.receivedText, cp(c.command)) << c.command;
         std::string data;
         EXPECT_TRUE(ddeServeRequest(s.rt(), "l_dde", data));
         EXPECT_EQ(data, cp(c.item));
@@ -90,12 +90,12 @@ TEST(DdeServer, PokesAssignmentsAndClose) {
     std::string data = "x";
     EXPECT_FALSE(ddeServeRequest(s.rt(), "Anderes", data));
     EXPECT_EQ(s.var("texte"), "<eins>");
-    EXPECT_EQ(s.rt().ipc.dde.itemText, "");  // emptied after each received text
+    EXPECT_EQ(s.rt().ipc->dde.itemText, "");  // emptied after each received text
     ddeServeClosed(s.rt());
     EXPECT_EQ(s.var("enden"), "E");
     // The assignment DDE = V goes the same way; DDENAME names the served topic.
     int changes = 0;
-    s.rt().ipc.dde.topicChanged = [&](Runtime&) { ++changes; };
+    s.rt().ipc->dde.topicChanged = [&](Runtime&) { ++changes; };
     s.f.load(
         "Variable\tDDE=abc\nVariable\tDDENAME=Dienst\nVariable\tname=[DDENAME]\n"
         "Variable\tgelesen=[DDE]\nWarten\tE\n"
@@ -104,9 +104,9 @@ TEST(DdeServer, PokesAssignmentsAndClose) {
     EXPECT_EQ(s.var("texte"), "<abc>");
     EXPECT_EQ(s.var("gelesen"), "abc");
     EXPECT_EQ(s.var("name"), "Dienst");
-    EXPECT_EQ(s.rt().ipc.dde.linkTopic, "Dienst");
+    EXPECT_EQ(s.rt().ipc->dde.linkTopic, "Dienst");
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(s.rt().ipc.dde.itemText, "");
+    EXPECT_EQ(s.rt().ipc->dde.itemText, "");
 }
 
 TEST(DdeServer, PlainVariableNames) {
@@ -173,7 +173,7 @@ TEST(DdeClient, OptionsInTheOrderWritten) {
     for (const Case& c : cases) {
         test::RuntimeFixture f;
         Recorded rec;
-        f.rt->ipc.dde.connect = [&](Runtime&, const std::string& app, const std::string& topic,
+        f.rt->ipc->dde.connect = [&](Runtime&, const std::string& app, const std::string& topic,
                                     int& error) -> std::unique_ptr<DdeConversation> {
             rec.calls.push_back("open " + app + "|" + topic);
             if (app == "Aus") {
@@ -190,21 +190,21 @@ TEST(DdeClient, OptionsInTheOrderWritten) {
         if (shown) {
             EXPECT_NE(f.dialogs.shown[0].box.text.find("DDE-Fehler"), std::string::npos);
         }
-        EXPECT_FALSE(f.rt->ipc.dde.busy);
+        EXPECT_FALSE(f.rt->ipc->dde.busy);
     }
 }
 
 TEST(DdeClient, RequestedDataStaysInTheItemWithoutAnEvent) {
     test::RuntimeFixture f;
     Recorded rec;
-    f.rt->ipc.dde.connect = [&](Runtime&, const std::string&, const std::string&, int&) {
+    f.rt->ipc->dde.connect = [&](Runtime&, const std::string&, const std::string&, int&) {
         return std::unique_ptr<DdeConversation>(std::make_unique<RecordedConversation>(rec));
     };
     f.load(
         "Variable\tDDE=alt\nDDE\t|X'P'T'T'I'L_DDE'R\nVariable\tnach=[DDE]\nWarten\tE\n"
         "Marke\tDDE_Text\nVariable\tn=[n]T\nZurueck\n");
     f.run();
-    EXPECT_EQ(f.rt->ipc.dde.itemText, "Antwort");
+    EXPECT_EQ(f.rt->ipc->dde.itemText, "Antwort");
     EXPECT_EQ(f.rt->vars.GetVar("nach"), "Antwort");  // [DDE] reads what was requested
     EXPECT_EQ(f.rt->vars.GetVar("n"), "T");           // one event: the assignment, not the request
 }

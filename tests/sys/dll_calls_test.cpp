@@ -9,6 +9,7 @@
 #include "support/test_support.h"
 #include "sys/dll_calls.h"
 #include "vars/variables.h"
+#include "sys/dll_state.h"
 
 namespace orbek::test {
 namespace {
@@ -85,30 +86,30 @@ TEST_F(DllCalls, ValuesThatDoNotFitTheirKindCallNothing) {
 TEST_F(DllCalls, LibraryStaysLoadedAndIsReusedInAnyLetterCase) {
     EXPECT_EQ(call("libc.so.6;abs;1"), "1");
     EXPECT_EQ(call("LIBC.SO.6;abs;1"), "1");  // the entry of the first spelling is reused
-    EXPECT_EQ(rt.dll.libraries.size(), 1u);
+    EXPECT_EQ(rt.dll->libraries.size(), 1u);
     EXPECT_EQ(lib("tl_counter"), "1");
     EXPECT_EQ(lib("tl_counter"), "2");
-    const std::size_t entries = rt.dll.libraries.size();
+    const std::size_t entries = rt.dll->libraries.size();
     EXPECT_EQ(call("kernel32;GetTickCount").empty(), false);
     EXPECT_EQ(call("KERNEL32;GetCurrentProcessId"), std::to_string(::getpid()));
-    EXPECT_EQ(rt.dll.libraries.size(), entries + 1);  // one entry for both spellings
+    EXPECT_EQ(rt.dll->libraries.size(), entries + 1);  // one entry for both spellings
     call("kernel32.dll;GetCurrentProcessId");
-    EXPECT_EQ(rt.dll.libraries.size(), entries + 2);  // with the extension: a second entry
+    EXPECT_EQ(rt.dll->libraries.size(), entries + 2);  // with the extension: a second entry
 }
 
 TEST_F(DllCalls, FreeDllEmptiesTheEntryAndFreeAllEmptiesTheTable) {
     lib("tl_counter");
-    ASSERT_EQ(rt.dll.libraries.size(), 1u);
+    ASSERT_EQ(rt.dll->libraries.size(), 1u);
     FreeDll(rt, kTestLib);
-    EXPECT_EQ(rt.dll.libraries.size(), 1u);
-    EXPECT_TRUE(rt.dll.libraries[0].path.empty());
-    EXPECT_FALSE(rt.dll.libraries[0].loaded());
+    EXPECT_EQ(rt.dll->libraries.size(), 1u);
+    EXPECT_TRUE(rt.dll->libraries[0].path.empty());
+    EXPECT_FALSE(rt.dll->libraries[0].loaded());
     call("kernel32;GetTickCount");
     lib("tl_counter");
     FreeAllDlls(rt, false);
-    for (const DllLibrary& e : rt.dll.libraries) EXPECT_FALSE(e.loaded());
+    for (const DllLibrary& e : rt.dll->libraries) EXPECT_FALSE(e.loaded());
     FreeAllDlls(rt, true);
-    EXPECT_TRUE(rt.dll.libraries.empty());
+    EXPECT_TRUE(rt.dll->libraries.empty());
 }
 
 TEST_F(DllCalls, MissingLibraryAndFunctionGiveTheirReports) {
@@ -136,7 +137,7 @@ TEST_F(DllCalls, AFaultInsideTheFunctionIsReportedAndTheRunGoesOn) {
 
 TEST_F(DllCalls, OnlyALibraryCallsNothing) {
     EXPECT_EQ(call("libc.so.6"), "");
-    EXPECT_TRUE(rt.dll.libraries.empty());
+    EXPECT_TRUE(rt.dll->libraries.empty());
 }
 
 TEST_F(DllCalls, CallDllExportHandsTextsAndReadsThemBackWhole) {

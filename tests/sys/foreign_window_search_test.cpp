@@ -10,6 +10,7 @@
 #include "platform/foreign_windows.h"
 #include "support/test_support.h"
 #include "vars/subst.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 namespace {
@@ -119,7 +120,7 @@ class WindowGroup : public ::testing::Test {
         win->w[10].rect = {100, 200, 100, 50};
         win->w[10].pid = 4242;
         win->active = 30;
-        f->rt->sys.windows = std::move(fake);
+        f->rt->sys->windows = std::move(fake);
     }
     std::string subst(const std::string& text) { return DoSubst(*f->rt, test::cp(text), 0); }
     // Runs a listing in a fresh runtime (a run ends the program) over the same windows.
@@ -127,7 +128,7 @@ class WindowGroup : public ::testing::Test {
         auto fake = std::make_unique<FakeWindows>(*win);
         win = fake.get();
         f = std::make_unique<test::RuntimeFixture>();
-        f->rt->sys.windows = std::move(fake);
+        f->rt->sys->windows = std::move(fake);
         f->load(listing);
         f->run();
     }
@@ -242,7 +243,7 @@ TEST(WindowGroupUnavailable, EveryItemAnswersNoWindow) {
     f.load("Tasten\tabc\nVariable\tSYSTEM.MAUSTASTATURSPERREN=1\nVariable\tweiter=1\n");
     f.run();
     EXPECT_EQ(f.rt->vars.GetVar("weiter"), "1");
-    EXPECT_FALSE(f.rt->sys.inputGrabbed);
+    EXPECT_FALSE(f.rt->sys->inputGrabbed);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "interp/runtime.h"
 #include "support/test_support.h"
 #include "vars/subst.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(MachineGroups, SystemSettings) {
         "Variable\tSYSTEM.KEINSTANDBY=-3\nVariable\tSYSTEM.LOGEINTRAG=2;Platte voll\n"
         "Variable\tSYSTEM.LOGEINTRAG=Hallo\nVariable\tSYSTEM.LOGEINTRAG=1\n"
         "Variable\tSYSTEM.UNBEKANNT=1\n");
-    EXPECT_EQ(f.rt->sys.NoStandby, -3);
+    EXPECT_EQ(f.rt->sys->NoStandby, -3);
     EXPECT_EQ(subst("[SYSTEM.KEINSTANDBY]"), "3");
     const char* expected[] = {"MESSAGE=Platte voll\nPRIORITY=3\n", "MESSAGE=Hallo\nPRIORITY=6\n",
                               "MESSAGE=\nPRIORITY=4\n"};
@@ -122,11 +123,11 @@ TEST_F(MachineGroups, ProcessItems) {
     test::ScopedEnv env;
     env.set("ORBEK_ARGS_SLEEP", "20000");
     runLines("Starten\t" + copy + "\n");
-    const std::string started = std::to_string(f.rt->sys.LastProcessId);
+    const std::string started = std::to_string(f.rt->sys->LastProcessId);
     EXPECT_EQ(subst("[PROZESS.ID eigen_" + self + "]"), started);
     EXPECT_EQ(subst("[PROZESS.LISTE EIGEN_" + self + "*]"), started);
     EXPECT_EQ(subst("[PROZESS.EXE " + started + "]"), name);
-    ::kill(static_cast<pid_t>(f.rt->sys.LastProcessId), SIGKILL);
+    ::kill(static_cast<pid_t>(f.rt->sys->LastProcessId), SIGKILL);
     const std::string list = "," + subst("[PROZESS.LISTE test_s*]") + ",";
     EXPECT_NE(list.find("," + self + ","), std::string::npos) << list;
     EXPECT_EQ(subst("[PROZESS.LISTE kein-solcher-prozess*]"), "");
@@ -137,7 +138,7 @@ TEST_F(MachineGroups, EndingAStartedProgram) {
     test::ScopedEnv env;
     env.set("ORBEK_ARGS_SLEEP", "20000");
     runLines("Starten\t" + std::string(ORBEK_BINARY_DIR) + "/orbek_print_args\n");
-    const std::string pid = std::to_string(f.rt->sys.LastProcessId);
+    const std::string pid = std::to_string(f.rt->sys->LastProcessId);
     EXPECT_EQ(subst("[PROZESS.ID " + pid + "]"), pid);
     test::RuntimeFixture g;
     g.load("Variable\tPROZESS.PRIORITÄT " + pid + "=1\nVariable\tPROZESS.BEENDEN " + pid + "=0\n");
@@ -223,12 +224,12 @@ TEST_F(MachineGroups, ScreenItemsFollowTheScreenLayer) {
     b.primary = false;
     b.depth = 16;
     b.name = "B";
-    f.rt->sys.screen.monitors = [a, b] { return std::vector<MonitorInfo>{a, b}; };
-    f.rt->sys.screen.pointer = [](int& x, int& y) {
+    f.rt->sys->screen.monitors = [a, b] { return std::vector<MonitorInfo>{a, b}; };
+    f.rt->sys->screen.pointer = [](int& x, int& y) {
         x = 100;
         y = 50;
     };
-    f.rt->sys.screen.pixelColour = [](int x, int y) -> std::int64_t { return x * 1000 + y; };
+    f.rt->sys->screen.pixelColour = [](int x, int y) -> std::int64_t { return x * 1000 + y; };
     struct Row {
         const char* bracket;
         const char* expected;
@@ -255,7 +256,7 @@ TEST_F(MachineGroups, JoystickNumbersAndUnknownItems) {
     e.number = 0;
     e.value = 100;
     test::writeFile(dir.file("js0"), std::string(reinterpret_cast<const char*>(&e), sizeof e));
-    f.rt->sys.joystickFolder = dir.path();
+    f.rt->sys->joystickFolder = dir.path();
     struct Row {
         const char* bracket;
         const char* expected;

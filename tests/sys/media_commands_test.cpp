@@ -8,11 +8,12 @@
 #include "sys/dll_calls.h"
 #include "sys/media_beep.h"
 #include "vars/variables.h"
+#include "sys/media_state.h"
 
 namespace orbek::test {
 namespace {
 
-int beepsOf(Runtime& rt, BeepKind k) { return rt.media.beeps[static_cast<int>(k)]; }
+int beepsOf(Runtime& rt, BeepKind k) { return rt.media->beeps[static_cast<int>(k)]; }
 
 TEST(SoundCommand, BeepsEndTheCommandAndMissingFilesBeep) {
     TempDir dir;

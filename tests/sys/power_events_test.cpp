@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 #include "vars/subst.h"
 #include "vars/variables.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 namespace {
@@ -23,7 +24,7 @@ struct Fixture {
     std::vector<bool> locks;  // every call of the session hook
 
     Fixture() {
-        rt->sys.session.inhibitSleep = [this](bool on) { locks.push_back(on); };
+        rt->sys->session.inhibitSleep = [this](bool on) { locks.push_back(on); };
     }
     // Runs the listing as the main run; it should end in an endless wait.
     void run(const std::string& listing) {
@@ -87,8 +88,8 @@ TEST(PowerEvents, TheProgramEndReleasesTheLock) {
 
 TEST(PowerEvents, ARunStartsWithTheSwitchOff) {
     Fixture f;
-    f.rt->sys.NoStandby = 3;
-    f.rt->sys.LastPowerEvent = 7;
+    f.rt->sys->NoStandby = 3;
+    f.rt->sys->LastPowerEvent = 7;
     f.run("Meldung\t[SYSTEM.KEINSTANDBY];[SYSTEM.LETZTEPOWERMELDUNG]|IN\nWarten\tE\n");
     ASSERT_EQ(f.dialogs.shown.size(), 1u);
     EXPECT_EQ(f.dialogs.shown[0].box.text, "0;0");

@@ -9,6 +9,7 @@
 #include "interp/runtime.h"
 #include "platform/win_path.h"
 #include "support/test_support.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 namespace {
@@ -75,8 +76,8 @@ TEST_F(StartenTest, WaitingGivesExitCodeAndProcessId) {
     env.set("ORBEK_ARGS_EXIT", "42");
     env.set("ORBEK_ARGS_SLEEP", "200");
     run("Starten\t" + helper() + "|W\n");
-    EXPECT_EQ(f->rt->sys.LastExitCode, 42);
-    const std::int32_t pid = f->rt->sys.LastProcessId;
+    EXPECT_EQ(f->rt->sys->LastExitCode, 42);
+    const std::int32_t pid = f->rt->sys->LastProcessId;
     EXPECT_GT(pid, 0);
     EXPECT_NE(pid, ::getpid());
     EXPECT_EQ(f->dialogs.shown.size(), 0u);
@@ -85,8 +86,8 @@ TEST_F(StartenTest, WaitingGivesExitCodeAndProcessId) {
     env.set("ORBEK_ARGS_EXIT", "9");
     env.set("ORBEK_ARGS_SLEEP", "0");
     run("Starten\t" + helper() + "\n");
-    EXPECT_EQ(f->rt->sys.LastExitCode, 0);
-    EXPECT_GT(f->rt->sys.LastProcessId, 0);
+    EXPECT_EQ(f->rt->sys->LastExitCode, 0);
+    EXPECT_GT(f->rt->sys->LastProcessId, 0);
 }
 
 TEST_F(StartenTest, WorkingFolderOnlyForTheStart) {
@@ -111,7 +112,7 @@ TEST_F(StartenTest, FailureBoxes) {
         f = std::make_unique<test::RuntimeFixture>();
         f->dialogs.answer(answer::Ignore);
         f->load(r.line);
-        f->rt->sys.LastProcessId = 77;
+        f->rt->sys->LastProcessId = 77;
         f->run();
         ASSERT_EQ(f->dialogs.shown.size(), 1u) << r.line;
         EXPECT_EQ(f->dialogs.shown[0].box.title.rfind(r.title, 0), 0u)
@@ -119,7 +120,7 @@ TEST_F(StartenTest, FailureBoxes) {
         EXPECT_EQ(f->dialogs.shown[0].box.text.rfind(r.text, 0), 0u)
             << f->dialogs.shown[0].box.text;
         if (r.text[0] != 'K') {
-            EXPECT_EQ(f->rt->sys.LastProcessId, 0) << r.line;
+            EXPECT_EQ(f->rt->sys->LastProcessId, 0) << r.line;
         }
     }
 }
@@ -159,8 +160,8 @@ TEST_F(StartenDocument, DocumentOpensWithItsAssociation) {
     env.set("ORBEK_ARGS_EXIT", "5");
     EXPECT_EQ(run("Starten\t" + dir.file("brief.txt") + "|DW\n"),
               cwdLine() + "--doc\n" + dir.file("brief.txt") + "\n");
-    EXPECT_EQ(f->rt->sys.LastExitCode, 5);
-    EXPECT_GT(f->rt->sys.LastProcessId, 0);
+    EXPECT_EQ(f->rt->sys->LastExitCode, 5);
+    EXPECT_GT(f->rt->sys->LastProcessId, 0);
     EXPECT_EQ(f->dialogs.shown.size(), 0u);
 }
 

@@ -7,6 +7,7 @@
 #include "interp/runtime.h"
 #include "support/test_support.h"
 #include "sys/key_sequence.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 namespace {
@@ -15,7 +16,7 @@ struct SessionRun {
     std::vector<std::string> calls;
     test::RuntimeFixture f;
     explicit SessionRun(bool suspendWorks) {
-        SessionControl& s = f.rt->sys.session;
+        SessionControl& s = f.rt->sys->session;
         auto rec = [this](const char* name, bool result) {
             return [this, name, result] {
                 calls.push_back(name);
@@ -57,7 +58,9 @@ TEST(WindowsBeenden, ModesQuestionAndRefusal) {
         s.f.run();
         EXPECT_EQ(s.calls, r.calls) << r.parameter;
         EXPECT_EQ(s.f.rt->vars.GetVar("weiter").empty(), r.ended) << r.parameter;
-        if (r.ended) EXPECT_EQ(s.f.rt->EndReason, 2) << r.parameter;
+        if (r.ended) {
+            EXPECT_EQ(s.f.rt->EndReason, 2) << r.parameter;
+        }
         ASSERT_EQ(static_cast<int>(s.f.dialogs.shown.size()), r.boxes) << r.parameter;
         if (r.boxes && r.answer != answer::Ignore) {
             EXPECT_EQ(s.f.dialogs.shown[0].box.title, "Wirklich?");

@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 #include "support/xvfb_display.h"
 #include "vars/subst.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 namespace {
@@ -113,7 +114,7 @@ std::string g_seen;
 void recordLock(Runtime& rt, std::string&) {
     const bool free = g_other->grabInput(true);
     if (free) g_other->grabInput(false);
-    g_seen = std::string(rt.sys.inputGrabbed ? "locked" : "open") + (free ? ",free" : ",held");
+    g_seen = std::string(rt.sys->inputGrabbed ? "locked" : "open") + (free ? ",free" : ",held");
 }
 
 TEST_F(X11Windows, InputLockHoldsTheDesktopUntilReleased) {

@@ -8,8 +8,8 @@
 #include "ui/file_choice.h"
 #include "ui/folder_path_check.h"
 #include "ui/font_choice.h"
-#include "ui/scripted_dialogs.h"
-#include "ui/terminal_dialogs.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/terminal_dialogs.h"
 #include "vars/variables.h"
 
 namespace orbek {

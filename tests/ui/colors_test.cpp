@@ -3,6 +3,7 @@
 
 #include "support/test_support.h"
 #include "ui/colors.h"
+#include "ui/graphics.h"
 
 namespace orbek {
 namespace {
@@ -38,7 +39,7 @@ TEST(GetColor, FormsAndFailures) {
 
 TEST(GetColor, DesktopPaletteWinsOverTheClassicScheme) {
     test::RuntimeFixture f;
-    f.rt->graphics.desktopSystemColour = [](int index) -> std::optional<ColourNumber> {
+    f.rt->graphics->desktopSystemColour = [](int index) -> std::optional<ColourNumber> {
         if (index == 5) return colourOf(1, 2, 3);
         return std::nullopt;
     };

@@ -85,7 +85,7 @@ struct DrawFixture : test::RuntimeFixture {
     RecordingSurface surface;
     std::vector<std::string> asked;  // window names the commands asked for
     DrawFixture() {
-        rt->graphics.windows.surface = [this](Runtime&, std::string_view window,
+        rt->graphics->windows.surface = [this](Runtime&, std::string_view window,
                                               std::string_view element, bool create,
                                               bool& found) -> DrawSurface* {
             asked.push_back(std::string(window) + "/" + std::string(element) + (create ? "+" : ""));

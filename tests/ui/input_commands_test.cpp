@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 #include "ui/virtual_keys.h"
 #include "vars/variables.h"
+#include "ui/input_state.h"
 
 namespace orbek {
 namespace {
@@ -25,12 +26,12 @@ struct Recorder {
     std::vector<std::string> calls;
 
     Recorder() {
-        InputHooks& h = rt->input.hooks;
+        InputHooks& h = rt->input->hooks;
         h.movePointer = [this](int x, int y) { add("move " + n(x) + "," + n(y)); };
         h.click = [this](int b, bool press, bool release, int shift) {
             add("click " + n(b) + (press ? " down" : "") + (release ? " up" : "") + " shift " +
                 n(shift));
-            return rt->input.pointerX < 600;
+            return rt->input->pointerX < 600;
         };
         h.typeKeys = [this](const std::vector<KeyStroke>& s) {
             std::string text;
@@ -127,7 +128,7 @@ TEST(PointerCommand, WithoutWindowSystemNothingBreaks) {
     rt.program.lines = std::move(res.lines);
     RunScript(rt, 0, runmode::Main);
     EXPECT_EQ(GetVar(rt, "x"), "1");
-    EXPECT_EQ(rt.input.pointerX, 38);
+    EXPECT_EQ(rt.input->pointerX, 38);
 }
 
 }  // namespace

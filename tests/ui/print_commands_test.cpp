@@ -9,6 +9,7 @@
 #include "support/test_support.h"
 #include "ui/printer.h"
 #include "vars/variables.h"
+#include "ui/graphics.h"
 
 namespace orbek {
 namespace {
@@ -131,7 +132,7 @@ class FakePrinter : public Printer {
 struct PrintFixture : test::RuntimeFixture {
     FakePrinter printer;
     PrintFixture() {
-        rt->graphics.printer = [this](Runtime&) -> Printer* { return &printer; };
+        rt->graphics->printer = [this](Runtime&) -> Printer* { return &printer; };
     }
     // Scripts of version 1.3 and later; older ones get a line break appended to every text.
     void loadCurrent(const std::string& listing) { load("°1.3\n" + listing); }

@@ -8,6 +8,7 @@
 #include "ui/status_bar.h"
 #include "ui/status_command.h"
 #include "vars/variables.h"
+#include "ui/ui_state.h"
 
 namespace orbek {
 namespace {
@@ -54,8 +55,8 @@ struct StatusCommand : ::testing::Test {
     bool closed = false;
     void SetUp() override {
         f.rt->runStartSteps.push_back([this](Runtime& rt) {
-            rt.ui.status.window = [this](Runtime&) { return &window; };
-            rt.ui.status.closeWindow = [this](Runtime&) {
+            rt.ui->status.window = [this](Runtime&) { return &window; };
+            rt.ui->status.closeWindow = [this](Runtime&) {
                 closed = true;
                 window.visible = false;
             };
@@ -82,7 +83,7 @@ TEST_F(StatusCommand, PercentTextAndBar) {
     for (const Row& r : rows) {
         test::RuntimeFixture g;
         RecordingStatusWindow w;
-        g.rt->runStartSteps.push_back([&w](Runtime& rt) { rt.ui.status.window = [&w](Runtime&) { return &w; }; });
+        g.rt->runStartSteps.push_back([&w](Runtime& rt) { rt.ui->status.window = [&w](Runtime&) { return &w; }; });
         g.load(std::string("Status\tText|") + r.options + "\n");
         g.run();
         EXPECT_EQ(w.statusLine, r.statusLine) << r.options;
@@ -130,7 +131,7 @@ TEST_F(StatusCommand, CancelButton) {
         test::RuntimeFixture g;
         RecordingStatusWindow w;
         g.rt->runStartSteps.push_back([&w](Runtime& rt) {
-            rt.ui.status.window = [&w](Runtime&) { return &w; };
+            rt.ui->status.window = [&w](Runtime&) { return &w; };
         });
         // The button is pressed from the line after the status command.
         g.rt->commands.add(cmd::Tasten, [](Runtime& rt, std::string&) { statusCancelPressed(rt); });
@@ -140,7 +141,9 @@ TEST_F(StatusCommand, CancelButton) {
         EXPECT_EQ(GetVar(*g.rt, "gerufen"), "1") << r.setup << r.routine;
         EXPECT_EQ(GetVar(*g.rt, "weiter"), r.ends ? "" : "1") << r.setup << r.routine;
         EXPECT_EQ(g.rt->EndReason, r.ends ? 1 : 7);
-        if (!r.ends) EXPECT_EQ(GetVar(*g.rt, "Status_KeinAbbruch"), "0");
+        if (!r.ends) {
+            EXPECT_EQ(GetVar(*g.rt, "Status_KeinAbbruch"), "0");
+        }
     }
 }
 

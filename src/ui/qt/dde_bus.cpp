@@ -134,13 +134,13 @@ std::unique_ptr<DdeConversation> openConversation(const QDBusConnection& bus,
 void connectBusServices(Runtime& rt) {
     connectServiceManager();
     if (!sessionBusPresent()) {
-        rt.ipc.dde.connect = [](Runtime&, const std::string&, const std::string&, int& error) {
+        rt.ipc->dde.connect = [](Runtime&, const std::string&, const std::string&, int& error) {
             error = ENOTCONN;
             return std::unique_ptr<DdeConversation>();
         };
         return;
     }
-    rt.ipc.dde.connect = [](Runtime&, const std::string& app, const std::string& topic,
+    rt.ipc->dde.connect = [](Runtime&, const std::string& app, const std::string& topic,
                             int& error) {
         // The time-out of opening a link: 10 s, the link time-out of the command.
         return openConversation(QDBusConnection::sessionBus(), app, topic, 10000, error);
@@ -158,7 +158,7 @@ void connectBusServices(Runtime& rt) {
             if (!bus.isConnected()) return;
             auto* server = new DdeServer(*r, bus, QCoreApplication::instance());
             server->publish();
-            r->ipc.dde.topicChanged = [server](Runtime&) { server->publish(); };
+            r->ipc->dde.topicChanged = [server](Runtime&) { server->publish(); };
         });
     });
 }

@@ -9,6 +9,7 @@
 #include "interp/runtime.h"
 #include "platform/dde_names.h"
 #include "sys/dde.h"
+#include "sys/ipc_state.h"
 
 namespace orbek {
 
@@ -27,7 +28,7 @@ DdeServer::DdeServer(Runtime& rt, const QDBusConnection& bus, QObject* parent)
 }
 
 bool DdeServer::publish() {
-    DdeState& d = rt_.ipc.dde;
+    DdeState& d = rt_.ipc->dde;
     if (d.appName.empty()) d.appName = ddeApplicationName(rt_);
     const QString name = QString::fromStdString(ddeBusName(d.appName, d.linkTopic));
     const QString path = QString::fromStdString(ddeObjectPath(d.appName, d.linkTopic));

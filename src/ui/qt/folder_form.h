@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 class QComboBox;
 class QFileSystemModel;

@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 class QLineEdit;
 class QListWidget;

@@ -12,6 +12,8 @@
 #include "interp/runtime.h"
 #include "ui/qt/key_map.h"
 #include "ui/virtual_keys.h"
+#include "ui/input_state.h"
+#include "ui/window_system.h"
 
 namespace orbek {
 
@@ -73,7 +75,7 @@ InputDelivery::InputDelivery(Runtime& rt) : rt_(rt) {
 }
 
 InputDelivery::~InputDelivery() {
-    InputHooks& h = rt_.input.hooks;
+    InputHooks& h = rt_.input->hooks;
     h.movePointer = nullptr;
     h.click = nullptr;
     h.typeKeys = nullptr;
@@ -82,7 +84,7 @@ InputDelivery::~InputDelivery() {
 }
 
 void InputDelivery::connect() {
-    InputHooks& h = rt_.input.hooks;
+    InputHooks& h = rt_.input->hooks;
     h.movePointer = [this](int x, int y) { movePointer(QPoint(x, y)); };
     h.click = [this](int button, bool press, bool release, int shift) {
         return click(button, press, release, modifiersOf(shift));
@@ -178,11 +180,11 @@ void InputDelivery::activate(QWidget* window) {
     QApplication::setActiveWindow(window);
 }
 
-QPoint InputDelivery::pointer() const { return {rt_.input.pointerX, rt_.input.pointerY}; }
+QPoint InputDelivery::pointer() const { return {rt_.input->pointerX, rt_.input->pointerY}; }
 
 void InputDelivery::movePointer(QPoint global) {
-    rt_.input.pointerX = global.x();
-    rt_.input.pointerY = global.y();
+    rt_.input->pointerX = global.x();
+    rt_.input->pointerY = global.y();
     // The window system keeps it too (and places the real pointer where the platform lets it).
     if (rt_.windows) rt_.windows->setPointerPos(global.x(), global.y());
     sendMouse(QEvent::MouseMove, Qt::NoButton, QApplication::keyboardModifiers());

@@ -13,6 +13,7 @@
 #include "ui/qt/qt_pictures.h"
 #include "ui/qt/qt_text.h"
 #include "ui/rotation.h"
+#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -241,7 +242,7 @@ void LayerSurface::clear() {
 }
 
 void LayerSurface::picture(const PictureDraw& how) {
-    const auto* buf = dynamic_cast<QtPictureBuffer*>(rt_.graphics.buffer.get());
+    const auto* buf = dynamic_cast<QtPictureBuffer*>(rt_.graphics->buffer.get());
     DrawingLayer* layer = layer_();
     if (!buf || buf->image().isNull() || !layer) return;
     drawPicture(layer->image(), layer->textClip() ? &*layer->textClip() : nullptr, buf->image(),

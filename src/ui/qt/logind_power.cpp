@@ -10,6 +10,7 @@
 #include "interp/runtime.h"
 #include "sys/power_events.h"
 #include "ui/qt/logind_bus.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 
@@ -53,7 +54,7 @@ void LogindPower::prepareForSleep(bool start) {
 
 void connectLogindPower(Runtime& rt) {
     auto power = std::make_shared<LogindPower>(rt);
-    rt.sys.session.inhibitSleep = [power](bool on) { power->inhibit(on); };
+    rt.sys->session.inhibitSleep = [power](bool on) { power->inhibit(on); };
     rt.runStartSteps.push_back([power](Runtime& r) {
         if (SucheLabel(r, kPowerEventLabel) >= 0) power->listen();
     });

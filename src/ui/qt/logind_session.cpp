@@ -11,6 +11,7 @@
 #include "interp/runtime.h"
 #include "ui/qt/logind_bus.h"
 #include "ui/qt/logind_power.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 
@@ -61,7 +62,7 @@ bool terminateSession() {
 }  // namespace
 
 void connectLogind(Runtime& rt) {
-    SessionControl& c = rt.sys.session;
+    SessionControl& c = rt.sys->session;
     c.logOff = terminateSession;
     c.powerOff = [] { return callManager("PowerOff"); };
     c.reboot = [] { return callManager("Reboot"); };

@@ -5,6 +5,7 @@
 #include "interp/runtime.h"
 #include "ui/get_picture.h"
 #include "ui/qt/qt_pictures.h"
+#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -12,7 +13,7 @@ QImage PictureCache::get(Runtime& rt, std::string_view spec) {
     const std::string key = upper(spec);
     if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
     if (!GetPicture(rt, spec, kPictureWhite)) return {};
-    const auto* buf = dynamic_cast<QtPictureBuffer*>(rt.graphics.buffer.get());
+    const auto* buf = dynamic_cast<QtPictureBuffer*>(rt.graphics->buffer.get());
     if (!buf || buf->image().isNull()) return {};
     QImage scaled = buf->image().scaled(kCheckMarkSize, kCheckMarkSize, Qt::IgnoreAspectRatio,
                                         Qt::SmoothTransformation);

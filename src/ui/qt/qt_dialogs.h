@@ -1,7 +1,7 @@
 // The Qt dialog driver: real message boxes and input dialogs.
 #pragma once
 
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 namespace orbek {
 

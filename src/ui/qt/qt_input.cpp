@@ -3,13 +3,14 @@
 
 #include "interp/runtime.h"
 #include "ui/qt/window_event_model.h"
+#include "ui/input_state.h"
 
 namespace orbek {
 
 QtInput::QtInput(Runtime& rt, WindowEventModel& model)
     : rt_(rt), delivery_(rt), events_(rt, model), hotkeys_(rt) {
     delivery_.connect();
-    InputHooks& h = rt.input.hooks;
+    InputHooks& h = rt.input->hooks;
     WindowEventModel* m = &model;
     h.windowRect = [m](const std::string& name, int& x, int& y, int& w, int& hgt) {
         QWidget* window = m->findWindow(name);
@@ -40,7 +41,7 @@ QtInput::QtInput(Runtime& rt, WindowEventModel& model)
 }
 
 QtInput::~QtInput() {
-    InputHooks& h = rt_.input.hooks;
+    InputHooks& h = rt_.input->hooks;
     h.windowRect = nullptr;
     h.setShape = nullptr;
     h.showPointer = nullptr;

@@ -24,6 +24,7 @@
 #include "ui/qt/qt_colour.h"
 #include "ui/qt/qt_text.h"
 #include "ui/rotation.h"
+#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -308,10 +309,10 @@ void drawPicture(QImage& target, const QPainterPath* clip, const QImage& source,
 }
 
 void connectGraphics(Runtime& rt, bool desktop) {
-    rt.graphics.buffer = std::make_shared<QtPictureBuffer>();
+    rt.graphics->buffer = std::make_shared<QtPictureBuffer>();
     connectWindowLookups(rt);
     if (!desktop) return;
-    rt.graphics.desktopSystemColour = [](int index) -> std::optional<ColourNumber> {
+    rt.graphics->desktopSystemColour = [](int index) -> std::optional<ColourNumber> {
         const QPalette pal = QGuiApplication::palette();
         QPalette::ColorRole role;
         switch (index) {

@@ -28,6 +28,7 @@
 #include "ui/qt/qt_text.h"
 #include "ui/qt/qt_window_system.h"
 #include "ui/window_core.h"
+#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -96,7 +97,7 @@ QtPrinter::QtPrinter(Runtime& rt, bool pdfOnly, std::string pdfDir)
           [this] { return static_cast<double>(printer_->resolution()); },
           [this] { return static_cast<double>(printer_->resolution()); },
           [this]() -> const QImage* {
-              const auto* buf = dynamic_cast<const QtPictureBuffer*>(rt_.graphics.buffer.get());
+              const auto* buf = dynamic_cast<const QtPictureBuffer*>(rt_.graphics->buffer.get());
               return buf ? &buf->image() : nullptr;
           }}) {
     int preferred = -1;
@@ -383,7 +384,7 @@ bool QtPrinter::setProperty(std::string_view name, const PropertyValue& v) {
 }
 
 void QtPrinter::picture(const PagePicture& at) {
-    const auto* buf = dynamic_cast<const QtPictureBuffer*>(rt_.graphics.buffer.get());
+    const auto* buf = dynamic_cast<const QtPictureBuffer*>(rt_.graphics->buffer.get());
     if (!buf || buf->image().isNull()) return;
     QPainter* p = painter();
     if (!p) return;
@@ -429,7 +430,7 @@ void connectPrinting(Runtime& rt, bool desktop) {
         folder = std::string(home ? home : "") + "/.local/share/orbek/druck";
     }
     auto holder = std::make_shared<std::unique_ptr<QtPrinter>>();
-    rt.graphics.printer = [holder, pdfOnly, folder](Runtime& r) -> Printer* {
+    rt.graphics->printer = [holder, pdfOnly, folder](Runtime& r) -> Printer* {
         if (!*holder) {
             // Printing measures fonts and paints, which needs the GUI application.
             if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && r.makeWindowSystem)
@@ -439,13 +440,13 @@ void connectPrinting(Runtime& rt, bool desktop) {
         }
         return holder->get();
     };
-    rt.graphics.printerPage = [](Runtime& r) -> DrawSurface* {
+    rt.graphics->printerPage = [](Runtime& r) -> DrawSurface* {
         Printer* p = printerOf(r);
         if (!p) return nullptr;
         p->unit = PrintUnit::Millimetres;
         return &p->page();
     };
-    rt.graphics.printerMargins = [](Runtime& r, double& left, double& top) {
+    rt.graphics->printerMargins = [](Runtime& r, double& left, double& top) {
         Printer* p = printerOf(r);
         if (!p) return false;
         GetPrinterMargins(*p, left, top);

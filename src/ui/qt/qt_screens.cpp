@@ -9,12 +9,13 @@
 
 #include "interp/runtime.h"
 #include "ui/qt/qt_text.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 
 void connectScreens(Runtime& rt) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    ScreenSource& s = rt.sys.screen;
+    ScreenSource& s = rt.sys->screen;
     s.monitors = [] {
         std::vector<MonitorInfo> out;
         const QScreen* primary = QGuiApplication::primaryScreen();

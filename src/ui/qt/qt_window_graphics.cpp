@@ -13,6 +13,7 @@
 #include "ui/qt/qt_text.h"
 #include "ui/qt/qt_window_system.h"
 #include "ui/window_core.h"
+#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -142,7 +143,7 @@ bool windowShot(Runtime& rt, std::string_view title, PictureBuffer& buffer) {
 
 void connectWindowLookups(Runtime& rt) {
     auto surfaces = std::make_shared<Surfaces>();
-    rt.graphics.windows.surface = [surfaces](Runtime& r, std::string_view window,
+    rt.graphics->windows.surface = [surfaces](Runtime& r, std::string_view window,
                                              std::string_view element, bool create,
                                              bool& windowFound) -> DrawSurface* {
         windowFound = false;
@@ -158,15 +159,15 @@ void connectWindowLookups(Runtime& rt) {
         }
         return surfaces->get(r, *ws, obj);
     };
-    rt.graphics.takeBufferPicture = [](Runtime& r, int obj) {
+    rt.graphics->takeBufferPicture = [](Runtime& r, int obj) {
         QtWindowSystem* ws = qtWindows(r);
-        auto* buf = dynamic_cast<QtPictureBuffer*>(r.graphics.buffer.get());
+        auto* buf = dynamic_cast<QtPictureBuffer*>(r.graphics->buffer.get());
         if (!ws || !buf || buf->image().isNull()) return false;
         if (DisplayWindow* w = ws->window(obj)) return w->setPictureImage(buf->image());
         return ws->setPictureImage(obj, buf->image());
     };
-    rt.graphics.windows.elementPicture = elementPicture;
-    rt.graphics.windows.windowShot = windowShot;
+    rt.graphics->windows.elementPicture = elementPicture;
+    rt.graphics->windows.windowShot = windowShot;
 }
 
 }  // namespace orbek

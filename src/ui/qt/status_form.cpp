@@ -16,6 +16,7 @@
 #include "ui/status_command.h"
 #include "ui/status_layout.h"
 #include "ui/window_core.h"
+#include "ui/ui_state.h"
 
 namespace orbek {
 
@@ -176,7 +177,7 @@ void QtStatusWindow::paintBar(const std::vector<BarRect>& rects) {
 
 void connectStatusWindow(Runtime& rt) {
     auto holder = std::make_shared<std::unique_ptr<QtStatusWindow>>();
-    rt.ui.status.window = [holder](Runtime& r) -> StatusWindow* {
+    rt.ui->status.window = [holder](Runtime& r) -> StatusWindow* {
         if (*holder) return holder->get();
         // The window layer brings the widget application with it.
         if (!windowSystem(r)) return nullptr;
@@ -189,16 +190,16 @@ void connectStatusWindow(Runtime& rt) {
         *holder = std::move(w);
         return holder->get();
     };
-    rt.ui.status.closeWindow = [holder](Runtime& r) {
+    rt.ui->status.closeWindow = [holder](Runtime& r) {
         holder->reset();
-        StatusState& st = r.ui.status;
+        StatusState& st = r.ui->status;
         st.value = 0;
         st.maximum = 100;
         st.cancelOnlyEvent = false;
         st.gradient = st.colourSet = false;
     };
     rt.endSteps.push_back([](Runtime& r) {
-        if (r.ui.status.closeWindow) r.ui.status.closeWindow(r);
+        if (r.ui->status.closeWindow) r.ui->status.closeWindow(r);
     });
     connectStatusFileHooks(rt);
 }

@@ -31,6 +31,8 @@
 #include "ui/qt/qt_text.h"
 #include "ui/virtual_keys.h"
 #include "vars/variables.h"
+#include "ui/input_state.h"
+#include "ui/ui_state.h"
 
 namespace orbek {
 
@@ -213,16 +215,16 @@ bool WindowEvents::eventFilter(QObject* watched, QEvent* event) {
         // Every key of the program feeds the key waits, also keys typed into dialogs.
         const int key = virtualKeyOf(ke->key(), ke->modifiers());
         if (type == QEvent::KeyPress)
-            rt_.input.keyboard.keyDown(key);
+            rt_.input->keyboard.keyDown(key);
         else if (!ke->isAutoRepeat())
-            rt_.input.keyboard.keyUp(key);
+            rt_.input->keyboard.keyUp(key);
         return window ? keyEvent(window, widget, event) : false;
     }
     if (isMouse(type)) {
         // The pointer the runtime keeps follows the real one.
         const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-        rt_.input.pointerX = global.x();
-        rt_.input.pointerY = global.y();
+        rt_.input->pointerX = global.x();
+        rt_.input->pointerY = global.y();
     }
     if (!window) return false;
     switch (type) {
@@ -336,7 +338,7 @@ bool WindowEvents::backgroundMouse(QWidget* window, QEvent* event) {
             return false;
         }
         case QEvent::MouseButtonPress: {
-            rt_.ui.lastMouseButton = button;
+            rt_.ui->lastMouseButton = button;
             if (button == 1 && model_.selectionEnabled(window)) {
                 SetVar(rt_, kSelX.view(), mmX(local.x()), true);
                 SetVar(rt_, kSelY.view(), mmY(local.y()), true);
@@ -384,7 +386,7 @@ bool WindowEvents::backgroundMouse(QWidget* window, QEvent* event) {
             return false;
         }
         case QEvent::MouseButtonDblClick:
-            rt_.ui.lastMouseButton = button;
+            rt_.ui->lastMouseButton = button;
             raiseWindowEvent(rt_, name, eventname::WinDoppelKlick, interruptmode::Queue);
             return false;
         default:
@@ -402,7 +404,7 @@ void WindowEvents::elementMouse(QWidget* window, const ElementRef& e, QEvent* ev
             hover(window, e.id, e.isList());
             return;
         case QEvent::MouseButtonPress:
-            rt_.ui.lastMouseButton = buttonNumber(me->button());
+            rt_.ui->lastMouseButton = buttonNumber(me->button());
             stateOf(window).pressedElement = e.widget;
             raiseElement(window, e, eventname::RundbogenLinks, listMode);
             return;
@@ -418,7 +420,7 @@ void WindowEvents::elementMouse(QWidget* window, const ElementRef& e, QEvent* ev
             return;
         }
         case QEvent::MouseButtonDblClick:
-            rt_.ui.lastMouseButton = buttonNumber(me->button());
+            rt_.ui->lastMouseButton = buttonNumber(me->button());
             if (clicksByMouse(e.role) || e.isList())
                 raiseElement(window, e, eventname::DoppelKlick, listMode);
             return;

@@ -1,5 +1,5 @@
 // The dialog log.
-#include "ui/dialog_log.h"
+#include "platform/dialog_log.h"
 
 #include <cstdio>
 

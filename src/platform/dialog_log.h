@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 namespace orbek {
 

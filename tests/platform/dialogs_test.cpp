@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
-#include "ui/dialog_log.h"
-#include "ui/scripted_dialogs.h"
-#include "ui/terminal_dialogs.h"
+#include "platform/dialog_log.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/terminal_dialogs.h"
 
 namespace orbek {
 namespace {

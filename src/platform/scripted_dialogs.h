@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 namespace orbek {
 

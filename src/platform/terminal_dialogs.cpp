@@ -1,5 +1,5 @@
 // The terminal dialog driver.
-#include "ui/terminal_dialogs.h"
+#include "platform/terminal_dialogs.h"
 
 #include <string>
 #include <vector>

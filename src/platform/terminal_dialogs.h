@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 namespace orbek {
 

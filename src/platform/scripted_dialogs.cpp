@@ -1,5 +1,5 @@
 // The scripted dialog driver.
-#include "ui/scripted_dialogs.h"
+#include "platform/scripted_dialogs.h"
 
 #include <fstream>
 

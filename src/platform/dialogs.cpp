@@ -1,5 +1,5 @@
 // Shared helpers of the dialog drivers.
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 #include "base/cp1252.h"
 

@@ -1,0 +1,27 @@
+// One place that installs the hooks and run steps of the subsystems above the interpreter. The
+// Runtime calls it once from its constructor; explicit for the same reason as the command list.
+#include "interp/runtime.h"
+#include "sys/dll_calls.h"
+#include "sys/foreign_window_search.h"
+#include "sys/ipc_state.h"
+#include "sys/media_commands.h"
+#include "sys/power_events.h"
+#include "ui/animation.h"
+#include "ui/input_state.h"
+#include "ui/ui_state.h"
+
+namespace orbek {
+
+void installSubsystems(Runtime& rt) {
+    // The last key and mouse button of window events start empty in every run.
+    rt.runStartSteps.push_back([](Runtime& r) { r.ui->resetForRun(); });
+    installForeignWindowHooks(rt);
+    installIpc(rt);
+    installDllCalls(rt);
+    installMedia(rt);
+    installInput(rt);
+    installAnimation(rt);
+    installPowerEvents(rt);
+}
+
+}  // namespace orbek

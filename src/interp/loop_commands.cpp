@@ -97,7 +97,7 @@ void schleife(Runtime& rt, std::string& parameter) {
             case 'S':
                 if (!fromEnd) {
                     counter = optionNumber(rt, value);
-                    if (!name.empty()) rt.vars.SetVar(name, formatNumber(counter));
+                    if (!name.empty()) rt.vars.SetNumber(name, counter);
                 }
                 break;
             case 'E': end = optionNumber(rt, value); break;

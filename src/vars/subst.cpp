@@ -261,6 +261,12 @@ bool substituteByTemplate(Runtime& rt, std::string& text) {
 
 }  // namespace
 
+bool cutPlainTemplate(Runtime& rt, std::string_view text, SubstTemplate& out) {
+    if (text.find('^') != std::string_view::npos) return false;
+    out = cutTemplate(rt, *rt.vars.subst.names, text);
+    return out.simple;
+}
+
 void DoSubstInPlace(Runtime& rt, std::string& text, int mode) {
     replaceEscapes(text);
     if (text.find(']') == std::string::npos) return;

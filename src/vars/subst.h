@@ -16,6 +16,11 @@ std::string DoSubst(Runtime& rt, std::string_view text, int mode = 0);
 // The same on a text that is changed in place (saves a copy on the hot path).
 void DoSubstInPlace(Runtime& rt, std::string& text, int mode = 0);
 
+struct SubstTemplate;
+// Cuts `text` into literal runs and plain variable names; false when any bracket needs the full
+// scan (built-in names, formats, nesting) or the text holds escapes.
+bool cutPlainTemplate(Runtime& rt, std::string_view text, SubstTemplate& out);
+
 // Inserted values that bring new brackets may be scanned again only this often in one call: a
 // variable that refers to itself ("[A]" in A) would otherwise loop for ever or grow the text
 // without end. Real scripts nest a few levels deep.

@@ -24,6 +24,11 @@ struct ParsedAssignment {
     // assignment are plain letter tests, so this answers all of them at once.
     std::uint32_t letters = 0;
     bool has(char c) const { return (letters >> (c - 'A')) & 1u; }
+    // Option C alone over "[a]", "[a]+[b]", "[a]-[b]" or "[a]*[b]" with plain variables: the
+    // sum can be taken from the variables' numeric shadows. `sumOp` is 0 for a single name.
+    bool numericSum = false;
+    char sumOp = 0;
+    std::string sumLeft, sumRight;
 };
 
 // Exact hash of a text, usable with string_view keys without copying.

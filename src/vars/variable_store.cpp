@@ -26,28 +26,63 @@ bool FoldedEqual::operator()(std::string_view a, std::string_view b) const noexc
     return equalsNoCase(a, b);
 }
 
-bool VariableStore::SetVar(std::string_view name, std::string_view value) {
+namespace {
+// Whole numbers below 10^15 format to plain digits that read back as exactly the same number;
+// only they may live as a shadow. Negative zero formats as "0", which reads back as +0.
+bool shadowable(double v) {
+    return std::fabs(v) < 1e15 && v == std::trunc(v) && !(v == 0.0 && std::signbit(v));
+}
+}  // namespace
+
+VariableTable::Entry* VariableStore::entryFor(std::string_view name) {
     auto it = table_.index.find(name);
     if (it != table_.index.end()) {
         VariableTable::Entry& e = table_.entries[static_cast<std::size_t>(it->second)];
         if (e.name != name) e.name.assign(name);
-        e.value.assign(value);
-        return true;
+        return &e;
     }
     if (table_.count() >= kMaxVariables) {
         overflow = true;
-        return false;
+        return nullptr;
     }
     const auto position = static_cast<std::int32_t>(table_.entries.size());
-    table_.entries.push_back({std::string(name), std::string(value)});
+    table_.entries.push_back({std::string(name), std::string()});
     table_.index.emplace(std::string(name), position);
+    return &table_.entries.back();
+}
+
+bool VariableStore::SetVar(std::string_view name, std::string_view value) {
+    VariableTable::Entry* e = entryFor(name);
+    if (!e) return false;
+    e->value.assign(value);
+    e->hasNumber = false;
+    e->textPending = false;
+    return true;
+}
+
+bool VariableStore::SetNumber(std::string_view name, double value) {
+    if (!shadowable(value)) return SetVar(name, formatNumber(value));
+    VariableTable::Entry* e = entryFor(name);
+    if (!e) return false;
+    e->number = value;
+    e->hasNumber = true;
+    e->textPending = true;
+    return true;
+}
+
+bool VariableStore::numberOf(std::string_view name, double& out) const {
+    auto it = table_.index.find(trimView(name));
+    if (it == table_.index.end()) return false;
+    const VariableTable::Entry& e = table_.entries[static_cast<std::size_t>(it->second)];
+    if (!e.hasNumber) return false;
+    out = e.number;
     return true;
 }
 
 const std::string* VariableStore::find(std::string_view name) const {
     auto it = table_.index.find(trimView(name));
     return it == table_.index.end() ? nullptr
-                                    : &table_.entries[static_cast<std::size_t>(it->second)].value;
+                                    : &table_.entries[static_cast<std::size_t>(it->second)].text();
 }
 
 std::string VariableStore::GetVar(std::string_view name) const {
@@ -58,9 +93,12 @@ std::string VariableStore::GetVar(std::string_view name) const {
 AddResult VariableStore::AddToVar(std::string_view name, double step) {
     auto it = table_.index.find(trimView(name));
     if (it == table_.index.end()) return {0.0, true};
-    std::string& value = table_.entries[static_cast<std::size_t>(it->second)].value;
+    VariableTable::Entry& e = table_.entries[static_cast<std::size_t>(it->second)];
     double current = 0;
-    if (!readLocaleNumber(value, current)) return {0.0, false};
+    if (e.hasNumber)
+        current = e.number;
+    else if (!readLocaleNumber(e.value, current))
+        return {0.0, false};
     // Rounding to 15 decimals removes the binary remainder of sums such as 0,1 + 0,2. Whole
     // sums (every counting loop) have none and skip the detour through text.
     double sum = current + step;
@@ -69,7 +107,15 @@ AddResult VariableStore::AddToVar(std::string_view name, double step) {
         const auto printed = std::to_chars(buf, buf + sizeof buf, sum, std::chars_format::fixed, 15);
         if (printed.ec == std::errc()) std::from_chars(buf, printed.ptr, sum);
     }
-    value = formatNumber(sum);
+    if (shadowable(sum)) {
+        e.number = sum;
+        e.hasNumber = true;
+        e.textPending = true;
+    } else {
+        e.value = formatNumber(sum);
+        e.hasNumber = false;
+        e.textPending = false;
+    }
     return {sum, true};
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/number_text.h"
 #include "vars/subst_state.h"
 
 namespace orbek {
@@ -24,9 +25,24 @@ struct FoldedEqual {
 // The entries and their index. Position 0 exists and stays empty; new names are appended and no
 // entry ever moves, so a position stays valid until the table is emptied as a whole.
 struct VariableTable {
+    // A value written as a whole number keeps that number as a shadow beside its text, so that
+    // counters and sums are not formatted and parsed back on every pass. The text stays the
+    // truth: it is made from the shadow, with the same formatting as any number, the first time
+    // something reads it, and every text write drops the shadow.
     struct Entry {
         std::string name;  // as last written (a write in other letter case changes the spelling)
-        std::string value;
+        mutable std::string value;  // stale while textPending
+        double number = 0;          // the shadow, valid while hasNumber
+        bool hasNumber = false;
+        mutable bool textPending = false;
+
+        const std::string& text() const {
+            if (textPending) {
+                value = formatNumber(number);
+                textPending = false;
+            }
+            return value;
+        }
     };
     std::vector<Entry> entries{Entry{}};
     std::unordered_map<std::string, std::int32_t, FoldedHash, FoldedEqual> index;
@@ -58,6 +74,11 @@ public:
     // as written, spaces included. False when a new name would exceed kMaxVariables; nothing is
     // stored then.
     bool SetVar(std::string_view name, std::string_view value);
+    // The same for a number: the text the number formats to, with the number kept as its shadow
+    // when the text reads back as exactly that number (whole numbers below 10^15).
+    bool SetNumber(std::string_view name, double value);
+    // The shadow of a variable, when it has one; false sends the caller to the text.
+    bool numberOf(std::string_view name, double& out) const;
     // The value of the variable whose name equals the trimmed `name` ("" when there is none).
     std::string GetVar(std::string_view name) const;
     // The stored value without a copy, or nullptr. Valid until the next write to the table.
@@ -70,7 +91,9 @@ public:
     std::int32_t count() const { return table_.count(); }
     // Name and value at a position (1 … count); position 0 is the empty entry.
     const VariableTable::Entry& at(std::int32_t position) const {
-        return table_.entries[static_cast<std::size_t>(position)];
+        const VariableTable::Entry& e = table_.entries[static_cast<std::size_t>(position)];
+        e.text();
+        return e;
     }
 
     // Moves the whole table into `saved` and leaves this one empty; and back.
@@ -86,6 +109,9 @@ public:
     bool overflow = false;
 
 private:
+    // The entry of `name`, made empty when missing; null when the table is full.
+    VariableTable::Entry* entryFor(std::string_view name);
+
     VariableTable table_;
 };
 

@@ -32,6 +32,12 @@ bool mayBeSpecial(const SpecialRegistry& reg, std::string_view name) {
     return reg.targets.count(up) != 0;
 }
 
+void reportOverflow(Runtime& rt) {
+    const SpecialRegistry& reg = *rt.vars.subst.names;
+    // Abort ends the program: a loop that fills the table would otherwise ask at every pass.
+    if (reg.reportError) reg.reportError(rt, kOverflowText.view(), kOverflowTitle.view(), true);
+}
+
 }  // namespace
 
 void SetVar(Runtime& rt, std::string_view name, std::string_view value, bool bypassSpecial) {
@@ -41,15 +47,16 @@ void SetVar(Runtime& rt, std::string_view name, std::string_view value, bool byp
             SetSpecialTarget(rt, upper(name), value, trimView(name)))
             return;
     }
-    if (!rt.vars.SetVar(name, value)) {
-        const SpecialRegistry& reg = *rt.vars.subst.names;
-        // Abort ends the program: a loop that fills the table would otherwise ask at every pass.
-        if (reg.reportError) reg.reportError(rt, kOverflowText.view(), kOverflowTitle.view(), true);
-    }
+    if (!rt.vars.SetVar(name, value)) reportOverflow(rt);
 }
 
 void SetVar(Runtime& rt, std::string_view name, double value, bool bypassSpecial) {
-    SetVar(rt, name, std::string_view(formatNumber(value)), bypassSpecial);
+    // Special targets take text; plain variables keep the number as well.
+    if (!bypassSpecial && mayBeSpecial(*rt.vars.subst.names, name)) {
+        SetVar(rt, name, std::string_view(formatNumber(value)), bypassSpecial);
+        return;
+    }
+    if (!rt.vars.SetNumber(name, value)) reportOverflow(rt);
 }
 
 std::string GetVar(const Runtime& rt, std::string_view name) { return rt.vars.GetVar(name); }

@@ -9,6 +9,7 @@
 #include "interp/line_services.h"
 #include "interp/runtime.h"
 #include "vars/oem_text.h"
+#include "vars/subst_state.h"
 #include "vars/subst.h"
 #include "vars/variables.h"
 
@@ -17,6 +18,47 @@ namespace orbek {
 namespace {
 
 constexpr std::string_view kPilcrow = "\xB6";  // "¶" in cp1252
+
+// Marks an assignment whose value is one plain variable or two joined by +, - or * under
+// option C alone: the shape of sums and counters, which can be computed on numeric shadows.
+void findNumericSum(Runtime& rt, ParsedAssignment& p) {
+    if (p.options != "C" || !p.multi.empty() || p.name.empty() || p.name.back() == '$' ||
+        p.name.find_first_of("[]^") != std::string::npos)
+        return;
+    SubstTemplate t;
+    if (!cutPlainTemplate(rt, p.value, t) || !t.literals.front().empty() ||
+        !t.literals.back().empty())
+        return;
+    if (t.names.size() == 1) {
+        p.sumOp = 0;
+    } else if (t.names.size() == 2 && t.literals[1].size() == 1 &&
+               std::string_view("+-*").find(t.literals[1][0]) != std::string_view::npos) {
+        p.sumOp = t.literals[1][0];
+        p.sumRight = t.names[1];
+    } else {
+        return;
+    }
+    p.sumLeft = t.names[0];
+    p.numericSum = true;
+}
+
+// The value of a numeric-sum assignment from the shadows of its variables, computed exactly as
+// the evaluator computes the substituted text: both numbers are non-negative whole numbers
+// below 10^15, which the text shows as plain digits, and the evaluator gives the plain sum,
+// difference or product of such numbers. False when a variable has no shadow (or a negative
+// one): the caller then takes the text way.
+bool sumFromShadows(Runtime& rt, const ParsedAssignment& p, double& out) {
+    if (rt.StopRequested || rt.vars.subst.names != &defaultSpecialRegistry()) return false;
+    double a = 0, b = 0;
+    if (!rt.vars.numberOf(p.sumLeft, a) || a < 0) return false;
+    if (p.sumOp == 0) {
+        out = a;
+        return true;
+    }
+    if (!rt.vars.numberOf(p.sumRight, b) || b < 0) return false;
+    out = p.sumOp == '+' ? a + b : p.sumOp == '-' ? a - b : a * b;
+    return true;
+}
 
 void parse(Runtime& rt, const std::string& raw, ParsedAssignment& p) {
     std::string text = raw;
@@ -27,6 +69,7 @@ void parse(Runtime& rt, const std::string& raw, ParsedAssignment& p) {
     p.multi = GetSingleOption(rt, p.options, 'M', found, true);
     for (char c : p.options)
         if (c >= 'A' && c <= 'Z') p.letters |= 1u << (c - 'A');
+    findNumericSum(rt, p);
 }
 
 // Splits a raw `Variable` text once; later runs of the same text take the cached parts.
@@ -91,6 +134,10 @@ void variable(Runtime& rt, std::string& parameter) {
     DepthScope depth(rt.vars.subst.assignmentDepth);
     ParsedAssignment uncached;
     const ParsedAssignment& parsed = parseAssignment(rt, parameter, uncached);
+    if (double sum = 0; parsed.numericSum && sumFromShadows(rt, parsed, sum)) {
+        SetVar(rt, parsed.name, sum);
+        return;
+    }
     std::string name = DoSubst(rt, parsed.name, 0);
     if (!parsed.multi.empty()) {
         MultiSet(rt, parsed.multi, kPilcrow);

@@ -119,6 +119,38 @@ TEST(VariableCommand, OemOption) {
     EXPECT_EQ(GetVar(*f.rt, "X"), "\xC4\xFC\xDF-");
 }
 
+// Sums of variables that hold numbers are taken from the numbers kept beside their texts; the
+// results must be those of the texts, also right after the text was changed another way.
+TEST(VariableCommand, SumsOfNumbersGiveWhatTheTextsGive) {
+    const Case cases[] = {
+        {"Variable\ta=5\nVariable\tb=7\nVariable\ts=[a]+[b]|C\nVariable\ts=[s]*[s]|C\n", "s",
+         "144"},
+        {"Variable\ta=3|C\nVariable\tb=10|C\nVariable\td=[a]-[b]|C\n", "d", "-7"},
+        // A negative number reads as a sign in the expression: the text way decides.
+        {"Variable\ta=3|C\nVariable\tb=10|C\nVariable\td=[a]-[b]|C\nVariable\te=[d]-[b]|C\n",
+         "e", "-17"},
+        {"Variable\ta=99999999|C\nVariable\tp=[a]*[a]|C\n", "p", "9,9999998E+15"},
+        {"Variable\ta=1,5|C\nVariable\tb=2|C\nVariable\ts=[a]+[b]|C\n", "s", "3,5"},
+        {"Variable\ta=4|C\nVariable\ts=[a]|C\n", "s", "4"},
+        // Changed as text right before it is read as a number.
+        {"Variable\ta=2|C\nVariable\ts=[a]+[a]|C\nText\ts=[s]|D'4'E'9'\n"
+         "Variable\tt=[s]+[a]|C\n",
+         "t", "11"},
+        {"Variable\ta=2|C\nVariable\ts=[a]+[a]|C\nVariable\ts=1[s]\nVariable\tt=[s]+[a]|C\n",
+         "t", "16"},
+        {"Variable\tx=3|C\nVariable\ty=4|C\nVariablen\tTQ'x'Z'y'\nVariable\td=[x]-[y]|C\n", "d",
+         "1"},
+        // A counter kept as a number reads back as its text.
+        {"Schleife\t|Z'i'S'1'E'5'\nVariable\ts=[s]+[i]|C\nSchleifenEnde\n"
+         "Variable\tt=[i]\n",
+         "t", "6"},
+    };
+    for (const Case& c : cases) {
+        RuntimeFixture f;
+        EXPECT_EQ(runAndRead(c, f), cp(c.expected)) << c.script;
+    }
+}
+
 TEST(VariablenCommand, ScopesAndSwap) {
     const Case cases[] = {
         // S with a list opens a table holding only the listed variables.

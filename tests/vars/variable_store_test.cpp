@@ -89,6 +89,64 @@ TEST(VariableStore, NumbersAreStoredAsGermanText) {
     EXPECT_EQ(GetVar(*f.rt, "zahl"), "0,3");
 }
 
+// A number written as a number keeps a shadow only when its text reads back as exactly that
+// number; the text is always what formatting the number gives.
+TEST(VariableStore, NumericShadowOnlyForNumbersTheirTextGivesBack) {
+    struct Case {
+        double written;
+        const char* text;
+        bool shadow;
+    };
+    const Case cases[] = {
+        {12, "12", true},
+        {-7, "-7", true},
+        {0, "0", true},
+        {-0.0, "0", false},  // "0" reads back as +0
+        {999999999999999, "999999999999999", true},
+        {1e15, "1E+15", false},
+        {0.5, "0,5", false},
+        {1.0 / 3, "0,333333333333333", false},
+    };
+    for (const Case& c : cases) {
+        VariableStore s;
+        ASSERT_TRUE(s.SetNumber("n", c.written));
+        double shadow = 42;
+        EXPECT_EQ(s.numberOf(" N ", shadow), c.shadow) << c.text;
+        if (c.shadow) EXPECT_EQ(shadow, c.written) << c.text;
+        EXPECT_EQ(s.GetVar("n"), c.text);
+        EXPECT_EQ(s.at(1).value, c.text);
+    }
+}
+
+TEST(VariableStore, EveryTextWriteDropsTheShadow) {
+    VariableStore s;
+    s.SetNumber("n", 12);
+    s.SetVar("N", "40");
+    double v = 0;
+    EXPECT_FALSE(s.numberOf("n", v));
+    EXPECT_EQ(s.AddToVar("n", 2).value, 42);  // read from the new text, not the old shadow
+    EXPECT_TRUE(s.numberOf("n", v));
+    EXPECT_EQ(v, 42);
+    EXPECT_EQ(s.GetVar("n"), "42");
+    s.SetNumber("n", 5);
+    EXPECT_EQ(s.AddToVar("n", 0.5).value, 5.5);  // a fraction leaves the shadow
+    EXPECT_FALSE(s.numberOf("n", v));
+    EXPECT_EQ(s.GetVar("n"), "5,5");
+}
+
+TEST(VariableStore, ShadowsTravelWithASavedTable) {
+    VariableStore s;
+    SavedVarTable saved;
+    s.SetNumber("n", 3);
+    s.saveTo(saved);
+    s.SetNumber("n", 9);
+    s.restoreFrom(saved);
+    double v = 0;
+    ASSERT_TRUE(s.numberOf("n", v));
+    EXPECT_EQ(v, 3);
+    EXPECT_EQ(s.GetVar("n"), "3");
+}
+
 struct ScopeFixture : RuntimeFixture {
     Runtime& r() { return *rt; }
     std::string get(std::string_view n) { return GetVar(*rt, n); }

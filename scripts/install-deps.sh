@@ -6,7 +6,7 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-declarative-dev libgl-dev l
           libgmock-dev libbenchmark-dev ccache fonts-liberation scdoc dpkg-dev
           desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl file libx11-dev
           libxtst-dev libxss-dev xvfb dbus libglib2.0-bin libffi-dev qt6-multimedia-dev
-          libxcb1-dev
+          libxcb1-dev libasound2-dev libfluidsynth-dev timgm6mb-soundfont
           poppler-utils)
 missing=()
 for p in "${packages[@]}"; do

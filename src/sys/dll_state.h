@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct DllState {
     std::vector<DllLibrary> libraries;
     // What GetLastError answers: set by the stand-ins that fail or succeed the Windows way.
     std::uint32_t lastError = 0;
+    // Device contexts handed out by GetDC: the context's number to the window handle it
+    // belongs to (0 for the screen).
+    std::map<std::int64_t, std::int64_t> deviceContexts;
+    std::int64_t nextDeviceContext = 0;
 };
 
 }  // namespace orbek

@@ -105,6 +105,10 @@ int MciDevices::openDevice(Device& d, const std::string& linuxPath, const std::s
     return mcierr::None;
 }
 
+void MciDevices::place(Device& d) {
+    if (d.out && d.info.hasVideo) d.out->placeVideo(d.handle, d.destination, d.fullScreen, d.shown);
+}
+
 int MciDevices::open(const MciCommand& c, std::string& answer) {
     const std::string alias = c.alias.empty() ? c.device : c.alias;
     if (find(alias)) return mcierr::DuplicateAlias;
@@ -121,7 +125,9 @@ int MciDevices::open(const MciCommand& c, std::string& answer) {
         return mcierr::FileNotFound;
     }
     Device d;
+    d.handle = c.parent.value_or(0);
     if (int e = openDevice(d, linux, type)) return e;
+    place(d);
     devices_.emplace(lower(alias), std::move(d));
     answer = "1";
     return mcierr::None;
@@ -134,6 +140,10 @@ int MciDevices::play(Device& d, const MciCommand& c) {
     if (from < 0 || from > length || to < 0 || to > length) return mcierr::OutOfRange;
     if (to < from) return mcierr::OutOfRange;
     if (d.out) d.out->setMuted(!d.audioOn);
+    if (d.info.hasVideo && c.fullscreen != d.fullScreen) {
+        d.fullScreen = c.fullscreen;
+        place(d);
+    }
     start(d, from, to, c.repeat);
     if (c.wait) waitForEnd(d);
     return mcierr::None;
@@ -240,10 +250,12 @@ int MciDevices::send(std::string_view text, std::string& answer) {
         case MciVerb::Window:
             if (c.handle) d->handle = *c.handle;
             if (c.show) d->shown = *c.show;
+            place(*d);
             return mcierr::None;
         case MciVerb::Put:
             if (!d->info.hasVideo) return mcierr::UnsupportedFunction;
             if (c.rect) d->destination = c.rect;
+            place(*d);
             return mcierr::None;
         case MciVerb::Where:
             if (c.item != "source" && c.item != "destination") return mcierr::UnrecognizedKeyword;

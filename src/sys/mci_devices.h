@@ -14,6 +14,7 @@
 
 #include "sys/mci_command.h"
 #include "sys/media_probe.h"
+#include "sys/midi_output.h"
 
 namespace orbek {
 
@@ -28,6 +29,12 @@ public:
     virtual void stop() = 0;
     virtual void setVolume(int perMille) = 0;  // 0 … 1000
     virtual void setMuted(bool muted) = 0;
+    // Where a video shows: inside the window of that handle (0 or an unknown handle: a window
+    // of its own), in the rectangle of it given in pixels (none: at 0,0 in its own size), or
+    // over the whole screen; hidden when not `shown`. Sound has nothing to place.
+    virtual void placeVideo(std::int64_t /*parentHandle*/,
+                            const std::optional<std::array<std::int64_t, 4>>& /*rect*/,
+                            bool /*fullScreen*/, bool /*shown*/) {}
 };
 
 // What the media backend offers; empty members mean "none" (silent play on the clock, and only
@@ -36,6 +43,8 @@ struct MediaBackend {
     std::function<std::unique_ptr<MediaOutput>(const std::string& linuxPath, const MediaInfo&)>
         makeOutput;
     std::function<std::optional<MediaInfo>(const std::string& linuxPath)> probe;
+    // The MIDI synthesizer behind the sequencer; null when it cannot be reached.
+    std::function<std::unique_ptr<MidiSink>()> openMidi;
 };
 
 class MciDevices {
@@ -70,6 +79,7 @@ private:
         bool audioOn = true;
         std::int64_t handle = 0;
         bool shown = true;
+        bool fullScreen = false;  // the last play asked for the whole screen
         std::optional<std::array<std::int64_t, 4>> destination;
         std::unique_ptr<MediaOutput> out;
     };
@@ -85,6 +95,8 @@ private:
     int status(Device& d, const std::string& item, std::string& answer);
     int capability(const Device& d, const std::string& item, std::string& answer) const;
     int openDevice(Device& d, const std::string& linuxPath, const std::string& type);
+    // Tells a video's output where it shows now.
+    static void place(Device& d);
 
     Host& host_;
     MediaBackend& backend_;

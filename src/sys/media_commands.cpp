@@ -13,6 +13,8 @@
 #include "platform/win_path.h"
 #include "sys/media_beep.h"
 #include "sys/media_state.h"
+#include "sys/window_handles.h"
+#include "ui/window_core.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
 #include "vars/variables.h"
@@ -71,7 +73,8 @@ void sendQuiet(Runtime& rt, const std::string& command) {
 }  // namespace
 
 void StopAllSounds(Runtime& rt, bool keepAdditional) {
-    if (!rt.media->devices) return;  // nothing was ever played
+    if (rt.media.midi) rt.media.midi->terminate();
+    if (!rt.media.devices) return;  // nothing was ever played
     MciDevices& d = mediaDevices(rt);
     d.stopWave();
     const std::string main(kMainSoundAlias);
@@ -120,6 +123,10 @@ BeepKind beepKindOf(std::string_view kind) {
     }
 }
 
+int wholeNumber(Runtime& rt, const std::string& value) {
+    return toInt32HalfEven(Rechne(rt, value));
+}
+
 // Sound: file "|" options, the options in their order.
 void soundCommand(Runtime& rt, std::string& parameter) {
     std::string file = parameter, options;
@@ -148,6 +155,9 @@ void soundCommand(Runtime& rt, std::string& parameter) {
                 break;
             case 'M': flags.multimedia = true; break;
             case 'P': StopAllSounds(rt, false); return;
+            case 'T': midiOutput(rt).setType(wholeNumber(rt, value)); break;
+            case 'V': rt.media.midiVolume = wholeNumber(rt, value); break;
+            case 'N': midiOutput(rt).playNote(wholeNumber(rt, value), rt.media.midiVolume); break;
             default: break;
         }
     }
@@ -161,6 +171,7 @@ void soundCommand(Runtime& rt, std::string& parameter) {
 
 struct VideoSettings {
     double x = 0, y = 0, width = 0, height = 0, from = 0, to = 0;
+    double innerWidth = 0, innerHeight = 0;  // of the current display window, in millimetres
     bool aspect = false, centre = false, repeat = false, soundOff = false, fullScreen = false,
          returnAtOnce = false;
 };
@@ -175,9 +186,11 @@ bool openVideo(Runtime& rt, const std::string& written) {
     }
     const std::string alias(kVideoAlias);
     if (deviceOpen(rt, alias)) sendQuiet(rt, "close " + alias);
-    // The video plays inside the current display window; its handle is 0 until the window
-    // layer provides one.
-    if (!mciExecute(rt, "open \"" + file + "\" style child parent 0 alias " + alias)) return false;
+    // The video plays inside the current display window (without one, in a window of its own).
+    const std::int64_t parent = displayWindowHandle(rt, currentWindow(rt));
+    if (!mciExecute(rt, "open \"" + file + "\" style child parent " + std::to_string(parent) +
+                            " alias " + alias))
+        return false;
     if (MediaStatus(rt, "audio", alias) == "on")
         mciExecute(rt, "setaudio " + alias + " volume to 1000");
     return true;
@@ -218,9 +231,8 @@ void playVideo(Runtime& rt, VideoSettings v) {
         else v.width = v.height * r;
     }
     if (v.centre) {
-        // Without a window layer the window's inner size is 0: the space is the given box.
-        const double spaceX = givenW != 0 ? givenW : -v.x;
-        const double spaceY = givenH != 0 ? givenH : -v.y;
+        const double spaceX = givenW != 0 ? givenW : v.innerWidth - v.x;
+        const double spaceY = givenH != 0 ? givenH : v.innerHeight - v.y;
         v.x += (spaceX - (v.width != 0 ? v.width : natW)) / 2;
         v.y += (spaceY - (v.height != 0 ? v.height : natH)) / 2;
     }
@@ -242,6 +254,16 @@ void playVideo(Runtime& rt, VideoSettings v) {
     if (!v.returnAtOnce) play += " wait";
     mciExecute(rt, play);
     if (!v.returnAtOnce) sendQuiet(rt, "close " + alias);
+    else if (rt.windows) rt.windows->settle();  // the window shows the video at once
+}
+
+// The inner size of the current display window in millimetres; 0 without one.
+void innerSize(Runtime& rt, VideoSettings& v) {
+    const int w = currentWindow(rt);
+    if (!rt.windows || !w) return;
+    const PixelRect r = rt.windows->innerRect(w);
+    v.innerWidth = r.w * rt.eval.mmPerPixelX;
+    v.innerHeight = r.h * rt.eval.mmPerPixelY;
 }
 
 void videoCommand(Runtime& rt, std::string& parameter) {
@@ -252,13 +274,23 @@ void videoCommand(Runtime& rt, std::string& parameter) {
     char letter = 0;
     std::string value;
     std::int32_t pos = 0;
+    // Option 7 names the window before the other options are read.
+    while (GetNextOption(options, letter, value, pos))
+        if (letter == '7') ActivateWindow(rt, value, false);
+    innerSize(rt, v);
+    pos = 0;
     auto number = [&] { return Rechne(rt, value); };
+    // A negative length counts back from the window's inner right or bottom edge.
+    auto fromEdge = [&](double inner) {
+        const double n = number();
+        return n < 0 ? inner + n : n;
+    };
     while (GetNextOption(options, letter, value, pos)) {
         switch (letter) {
-            case 'X': v.x = number(); break;
-            case 'Y': v.y = number(); break;
-            case 'B': v.width = number(); break;
-            case 'H': v.height = number(); break;
+            case 'X': v.x = fromEdge(v.innerWidth); break;
+            case 'Y': v.y = fromEdge(v.innerHeight); break;
+            case 'B': v.width = fromEdge(v.innerWidth); break;
+            case 'H': v.height = fromEdge(v.innerHeight); break;
             case 'A': v.aspect = true; break;
             case 'Z': v.centre = true; break;
             case 'F': v.from = std::max(0.0, number()); break;

@@ -1,7 +1,10 @@
-// RIFF WAVE and RIFF AVI headers.
+// RIFF WAVE and RIFF AVI headers; MP3 and MIDI through their own readers.
 #include "sys/media_probe.h"
 
 #include <fstream>
+
+#include "sys/media_probe_mpeg.h"
+#include "sys/media_probe_midi.h"
 
 namespace orbek {
 
@@ -59,7 +62,8 @@ std::optional<MediaInfo> probeAvi(std::string_view b) {
 }  // namespace
 
 std::optional<MediaInfo> probeMediaBytes(std::string_view b, std::uint64_t fileSize) {
-    if (b.size() < 12 || b.substr(0, 4) != "RIFF") return std::nullopt;
+    if (b.substr(0, 4) == "MThd") return probeMidi(b);
+    if (b.size() < 12 || b.substr(0, 4) != "RIFF") return probeMpegAudio(b, fileSize);
     const std::string_view form = b.substr(8, 4);
     if (form == "WAVE") return probeWave(b, fileSize);
     if (form == "AVI ") return probeAvi(b);
@@ -70,12 +74,31 @@ std::optional<MediaInfo> probeMediaFile(const std::string& linuxPath) {
     std::ifstream in(linuxPath, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
     const auto size = static_cast<std::uint64_t>(in.tellg());
-    // The header chunks stand at the start; 64 KiB holds every header seen in practice.
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, 65536));
+    // The header chunks stand at the start; 64 KiB holds every header seen in practice, and a
+    // long ID3 tag before the first MP3 frame. A MIDI file is read whole, up to a size far
+    // beyond any real song, so that its length comes from all of its events.
+    constexpr std::uint64_t kHeadBytes = 65536, kMidiLimit = 16u << 20;
+    char magic[4] = {};
+    in.seekg(0);
+    in.read(magic, 4);
+    const bool midi = in.gcount() == 4 && std::string_view(magic, 4) == "MThd";
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, midi ? kMidiLimit : kHeadBytes));
     std::string head(want, '\0');
+    in.clear();
     in.seekg(0);
     in.read(head.data(), static_cast<std::streamsize>(want));
     head.resize(static_cast<std::size_t>(in.gcount()));
+    // A tag larger than what was read (pictures in it): the frames are read from its end.
+    const std::size_t tag = id3TagSize(head);
+    if (tag > 0 && tag + 4096 > head.size() && tag < size) {
+        head.assign(static_cast<std::size_t>(kHeadBytes), '\0');
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(tag));
+        in.read(head.data(), static_cast<std::streamsize>(kHeadBytes));
+        head.resize(static_cast<std::size_t>(in.gcount()));
+        return probeMpegAudio(head, size - tag);
+    }
     return probeMediaBytes(head, size);
 }
 

@@ -1,6 +1,6 @@
-// What the runtime reads itself from a media file's header: wave sound (RIFF WAVE) and
-// uncompressed-container video (RIFF AVI), their length in milliseconds, picture size and
-// whether they carry sound. Other formats are left to the media backend.
+// What the runtime reads itself from a media file: wave sound (RIFF WAVE), uncompressed-container
+// video (RIFF AVI), MPEG audio (MP3) and standard MIDI files, their length in milliseconds,
+// picture size and whether they carry sound. Other formats are left to the media backend.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,9 @@ struct MediaInfo {
     bool hasVideo = false;
 };
 
-// From the header bytes (the first few kilobytes are enough for AVI; WAV needs the chunk list,
-// which the reader walks by seeking). Nothing when the bytes are no WAV or AVI we can read.
+// From the file's bytes: the first few kilobytes are enough for AVI and WAV; MP3 needs its
+// first frames (the length of a file without a frame count is estimated from its bit rate and
+// `fileSize`); MIDI needs the whole file. Nothing when the bytes are no format we can read.
 std::optional<MediaInfo> probeMediaBytes(std::string_view bytes, std::uint64_t fileSize);
 std::optional<MediaInfo> probeMediaFile(const std::string& linuxPath);
 

@@ -32,6 +32,10 @@ struct MediaState {
     bool backendLoaded = false;
     std::unique_ptr<MciDevices> devices;
 
+    // The MIDI output, made on the first note or program change; the volume of the notes.
+    std::unique_ptr<MidiOutput> midi;
+    int midiVolume = 100;
+
     int additionalSounds = 0;       // n of the last "mysound" + n
     std::string multimediaAnswer;   // MULTIMEDIA
     std::string multimediaError;    // MULTIMEDIAFEHLER
@@ -39,5 +43,8 @@ struct MediaState {
 
 // The devices of this runtime, created (and the backend loaded) on first use.
 MciDevices& mediaDevices(Runtime& rt);
+// The MIDI output of this runtime, made on first use. With ORBEK_MIDI_LOG=FILE every event
+// that reaches the sequencer boundary is also appended to FILE, one line each.
+MidiOutput& midiOutput(Runtime& rt);
 
 }  // namespace orbek

@@ -133,13 +133,33 @@ bool parseStartParameter(Runtime& rt, const std::string& parameter, StartRequest
     return true;
 }
 
+SpawnResult launchProgramOrDocument(const std::string& resolved, const std::string& arguments,
+                                    bool document, const std::string& folder) {
+    reapEndedChildren();
+    if (document) return spawnList(documentLaunch(nativePath(resolved)), folder);
+    SpawnRequest r;
+    r.program = programPath(resolved);
+    r.args = utf8Arguments(arguments);
+    r.workingFolder = folder;
+    SpawnResult started = spawnProgram(r);
+    // A file that cannot run itself (a document) opens with its associated program, which
+    // receives the document and the arguments.
+    if (started.pid == 0 && started.error != ENOENT && FileExists(resolved)) {
+        std::vector<std::string> list = documentLaunch(nativePath(resolved));
+        if (!list.empty()) {
+            for (std::string& a : r.args) list.push_back(std::move(a));
+            started = spawnList(list, folder);
+        }
+    }
+    return started;
+}
+
 void Starten(Runtime& rt, std::string& parameter) {
     StartRequest req;
     if (!parseStartParameter(rt, parameter, req)) {
         RaiseError(rt, progtext::kNoFile.view(), progtext::kWhenRunning.view(), false);
         return;
     }
-    reapEndedChildren();
     const std::string resolved = FindFile(rt, req.program);
 
     std::string saved;
@@ -149,28 +169,10 @@ void Starten(Runtime& rt, std::string& parameter) {
         if (changeFolder(req.folder)) folder = nativePath(req.folder);
     }
 
-    SpawnResult started;
-    std::string report;
-    if (req.document) {
-        report = req.program;
-        started = spawnList(documentLaunch(nativePath(resolved)), folder);
-    } else {
-        report = trim("\"" + resolved + "\" " + req.arguments);
-        SpawnRequest r;
-        r.program = programPath(resolved);
-        r.args = utf8Arguments(req.arguments);
-        r.workingFolder = folder;
-        started = spawnProgram(r);
-        // A file that cannot run itself (a document) opens with its associated program, which
-        // receives the document and the arguments.
-        if (started.pid == 0 && started.error != ENOENT && FileExists(resolved)) {
-            std::vector<std::string> list = documentLaunch(nativePath(resolved));
-            if (!list.empty()) {
-                for (std::string& a : r.args) list.push_back(std::move(a));
-                started = spawnList(list, folder);
-            }
-        }
-    }
+    const SpawnResult started =
+        launchProgramOrDocument(resolved, req.arguments, req.document, folder);
+    const std::string report =
+        req.document ? req.program : trim("\"" + resolved + "\" " + req.arguments);
 
     if (started.pid == 0) {
         rt.sys->LastProcessId = 0;

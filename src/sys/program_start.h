@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/process_spawn.h"
+
 namespace orbek {
 
 class Runtime;
@@ -28,6 +30,15 @@ struct StartRequest {
 
 // Reads "program [arguments]|options" into a request; false when the program text is empty.
 bool parseStartParameter(Runtime& rt, const std::string& parameter, StartRequest& out);
+
+// Starts a program (the path FindFile resolved, cp1252) with Windows-style arguments, or opens
+// a document with the program its type is associated with, in `linuxFolder` ("" keeps the
+// current one). Never through a shell: the arguments are a list. A file that cannot run itself
+// opens as a document with the arguments after it. The one launch path of `Starten` and of
+// shell execute.
+SpawnResult launchProgramOrDocument(const std::string& resolvedProgram,
+                                    const std::string& arguments, bool document,
+                                    const std::string& linuxFolder);
 
 void Starten(Runtime& rt, std::string& parameter);
 

@@ -7,8 +7,9 @@
 
 #include "base/text.h"
 #include "interp/runtime.h"
-#include "platform/spawn_program.h"
+#include "interp/line_services.h"
 #include "platform/win_path.h"
+#include "sys/program_start.h"
 #include "sys/standin_tables.h"
 
 namespace orbek {
@@ -34,11 +35,12 @@ std::int64_t shellExecute(StandInCall& c) {
         return kShellOk;
     }
     const std::string folder = c.text(4).value_or("");
-    const int err = startProgramOrDocument(nativePath(file), splitParameterWords(c.text(3).value_or("")),
-                                           folder.empty() ? std::string() : nativePath(folder));
-    if (err == 0) return kShellOk;
-    if (err == ENOEXEC) return kShellNoAssociation;
-    return err == ENOENT ? kShellFileNotFound : kShellNoAssociation;
+    // The same launch as `Starten`: the file FindFile resolves, its arguments as a list.
+    const SpawnResult started =
+        launchProgramOrDocument(FindFile(c.rt, file), c.text(3).value_or(""), false,
+                                folder.empty() ? std::string() : nativePath(folder));
+    if (started.pid != 0) return kShellOk;
+    return started.error == ENOENT ? kShellFileNotFound : kShellNoAssociation;
 }
 
 // GetUserNameA(buffer, size by address): the login name; the size cell gets its length + 1.
@@ -74,7 +76,7 @@ std::int64_t getFileVersionInfoSize(StandInCall& c) {
 
 const std::vector<StandIn>& shell32StandIns() {
     static const std::vector<StandIn> table = {
-        {"ShellExecuteA", shellExecute, "posix_spawn of a program, or of a document's associated program; web addresses to the desktop"},
+        {"ShellExecuteA", shellExecute, "the launch of Starten: a program, or a document's associated program, without a shell; web addresses to the desktop"},
     };
     return table;
 }

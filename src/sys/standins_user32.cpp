@@ -1,4 +1,5 @@
-// Stand-ins for user32 (message boxes through our dialogs, message beeps) and gdi32.
+// Stand-ins for user32: message boxes through our dialogs and message beeps; the window and
+// device-context functions are joined in from their own files.
 #include <cstdint>
 
 #include "base/cp1252.h"
@@ -64,16 +65,15 @@ std::int64_t messageBeep(StandInCall& c) {
 }  // namespace
 
 const std::vector<StandIn>& user32StandIns() {
-    static const std::vector<StandIn> table = {
-        {"MessageBoxA", messageBox, "a message box of our dialog layer; the answer's button number"},
-        {"MessageBeep", messageBeep, "the sound-theme sound of the icon kind, else the plain beep"},
-    };
-    return table;
-}
-
-const std::vector<StandIn>& gdi32StandIns() {
-    // Device contexts have no meaning outside the window layer; no function is offered yet.
-    static const std::vector<StandIn> table;
+    static const std::vector<StandIn> table = [] {
+        std::vector<StandIn> t = {
+            {"MessageBoxA", messageBox, "a message box of our dialog layer; the answer's button number"},
+            {"MessageBeep", messageBeep, "the sound-theme sound of the icon kind, else the plain beep"},
+        };
+        for (const auto* part : {&user32WindowStandIns(), &user32DeviceContextStandIns()})
+            t.insert(t.end(), part->begin(), part->end());
+        return t;
+    }();
     return table;
 }
 

@@ -2,8 +2,13 @@
 // sound device is needed: the devices play on the clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "e2e/e2e_support.h"
+#include "support/bitmap_file.h"
 #include "support/media_files.h"
+#include "support/xvfb_display.h"
 
 namespace orbek::test {
 namespace {
@@ -92,6 +97,46 @@ TEST(MediaE2E, MciStringsThroughTheWinmmStandIns) {
               "0 0 1250 263 1 Die angegebene Datei wurde nicht gefunden. 1\r\n");
 }
 
+TEST(MediaE2E, Mp3AndMidiLengthsWithoutPlaying) {
+    TempDir dir;
+    writeFile(dir.file("lied.mp3"), mp3File(100, true));
+    writeFile(dir.file("lied.mid"), midiFile());
+    writeScript(dir.file("laenge.ob3"),
+                "^Laenge\n°1.3\n"
+                "Variable\tMULTIMEDIA=open lied.mp3 alias lied\n"
+                "Variable\tMULTIMEDIA=status lied length\n"
+                "Variable\ta=[MULTIMEDIA]\n"
+                "Variable\tMULTIMEDIA=status lied mode\n"
+                "Variable\tb=[MULTIMEDIA]\n"
+                "Variable\tMULTIMEDIA=close lied\n"
+                "Sound\tlied.mid|F\n"
+                "DateiSchreiben\tout.txt|[a];[b];[SOUND.SPIELDAUER];[SOUND.STATUS]|L\n"
+                "Sound\t|P\n");
+    RunResult r = runOrbek(dir, "laenge");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_TRUE(r.dialogs.empty()) << r.log;
+    EXPECT_EQ(readFile(dir.file("out.txt")), "2612;stopped;1,75;playing\r\n");
+}
+
+TEST(MediaE2E, MidiNotesReachTheSequencerBoundaryWithoutFailing) {
+    TempDir dir;
+    writeScript(dir.file("noten.ob3"),
+                "^Noten\n°1.3\n"
+                "Sound\t|T'19' N'60' V'50' N'64'\n"
+                "Sound\t|N'0'\n"
+                "Sound\t|V'100' N'72'\n"
+                "DateiSchreiben\tout.txt|weiter|L\n");
+    // The program end stops all sounds, which ends note 72.
+    const RunResult r =
+        runOrbekWith(dir, "noten", "", "ORBEK_MIDI_LOG=" + dir.file("midi.log"), "");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_TRUE(r.dialogs.empty()) << r.log;
+    EXPECT_EQ(readFile(dir.file("out.txt")), "weiter\r\n");
+    EXPECT_EQ(readFile(dir.file("midi.log")),
+              "program 14 19 0\nnote-on 14 60 127\nnote-on 14 64 90\nnote-on 14 64 0\n"
+              "note-on 14 72 127\nnote-on 14 72 0\n");
+}
+
 TEST(MediaE2E, VideoOfKnownSizeSetsItsMillimetresAndPlays) {
     TempDir dir;
     writeFile(dir.file("film.avi"), aviFile(320, 240, 10, 100000));  // one second
@@ -119,6 +164,77 @@ TEST(MediaE2E, VideoOfKnownSizeSetsItsMillimetresAndPlays) {
     EXPECT_NE(r.dialogs[0].find("Keine Video-Datei angegeben!"), std::string::npos);
     EXPECT_NE(r.dialogs[1].find("Video-Datei nicht gefunden:\\r\\nfehlt.avi"), std::string::npos)
         << r.dialogs[1];
+}
+
+// The bounding box of the pixels of one colour.
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+
+Box boxOf(const Bitmap& b, std::uint32_t colour) {
+    Box box;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            if (b.at(x, y) == colour) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+// On a private X server, where the video is drawn as a person would see it: the screen is
+// saved while the video plays inside the display window.
+TEST(MediaE2E, VideoShowsInsideTheDisplayWindowWhereItIsPut) {
+    XvfbDisplay xvfb;
+    if (!xvfb.ok()) GTEST_SKIP() << xvfb.problem();
+    TempDir dir;
+    // 64 x 48 pixels, red on the left and blue on the right, two seconds.
+    writeFile(dir.file("farben.avi"), playableAviFile(64, 48, 20, 100000));
+    writeScript(dir.file("kino.ob3"),
+                "^Kino\n°1.3\n"
+                "Fenster\tKino|G'kino' X'0' Y'0' W'100' H'80'\n"
+                "Grafik\tC'10'F'0'X'0'Y'0'W'100'H'80'R\n"  // the window's drawing: green
+                "Fenster\t|G'anderes' X'120' Y'0' W'30' H'30'\n"
+                // Inside the window named by option 7: the box starts 60 mm left of the inner
+                // right edge and is 40 mm a side; the video keeps its 4:3 shape (40 x 30 mm)
+                // and is centred in it.
+                "Video\tfarben.avi|7'kino' X'-60' Y'10' B'40' H'40' A Z I\n"
+                "Warten\tP'1'\n"
+                "Variable\tBILDSPEICHERN %DESKTOP%=schirm.bmp\n"
+                "DateiSchreiben\tout.txt|[Video.Breite];[Video.Höhe];[VIDEO.LÄUFT];"
+                "[BILDSCHIRM.PIXELPERMM];[Anzeige(kino).INNENBREITE]|L\n"
+                "Video\t|O\n");
+    std::string environment = "ORBEK_HEADLESS=0 QT_QPA_PLATFORM=xcb DISPLAY=" + xvfb.name();
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+        environment += std::string(" ASAN_OPTIONS='") + asan + ":strict_string_checks=0'";
+    const RunResult r = runOrbekWith(dir, "kino", "", environment, "");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    const std::string out = readFile(dir.file("out.txt"));
+    ASSERT_EQ(out.substr(0, 12), "16,9;12,7;1;") << out;
+    // Pixels per millimetre and the window's inner width, as the runtime measured them.
+    std::string rest = out.substr(12, out.find('\r') - 12);
+    std::replace(rest.begin(), rest.end(), ',', '.');
+    const double perMm = std::stod(rest.substr(0, rest.find(';')));
+    const double innerMm = std::stod(rest.substr(rest.find(';') + 1));
+    const auto shot = readBmp(dir.file("schirm.bmp"));
+    ASSERT_TRUE(shot);
+    const Box red = boxOf(*shot, 0xFF0000), blue = boxOf(*shot, 0x0000FF);
+    ASSERT_GT(red.right, 0) << "no video on the screen";
+    ASSERT_GT(blue.right, 0);
+    const double left = (innerMm - 60) * perMm, top = 15 * perMm;
+    EXPECT_NEAR(red.left, left, 2);
+    EXPECT_NEAR(red.top, top, 2);
+    EXPECT_NEAR(blue.right + 1, left + 40 * perMm, 2);
+    EXPECT_NEAR(red.height(), 30 * perMm, 2);
+    EXPECT_NEAR(red.width(), blue.width(), 2);
+    EXPECT_EQ(red.top, blue.top);
+    // Around the picture the window's own green shows.
+    EXPECT_EQ(shot->at(red.left - 3, red.top + 5), 0x00FF00u);
+    EXPECT_EQ(shot->at(red.left + 5, red.top - 3), 0x00FF00u);
 }
 
 }  // namespace

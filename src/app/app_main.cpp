@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,22 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "app/deferred_dialogs.h"
 #include "app/display_check.h"
-#include "app/gui_host.h"
-#include "app/runtime_wiring.h"
+#include "app/gui_hooks.h"
+#include "app/gui_loader.h"
+#include "app/hand_over_host.h"
 #include "app/startup.h"
 #include "interp/runtime.h"
 #include "platform/atomic_file.h"
 #include "script/listing.h"
-#include "platform/dialog_log.h"
-#include "ui/qt/dde_bus.h"
-#include "ui/qt/qt_dialogs.h"
-#include "ui/qt/qt_host.h"
-#include "ui/qt/qt_input.h"
-#include "ui/qt/qt_window_system.h"
-#include "ui/qt/window_event_adapter.h"
-#include "platform/scripted_dialogs.h"
-#include "platform/terminal_dialogs.h"
+#include "ui/dialog_log.h"
+#include "ui/scripted_dialogs.h"
+#include "ui/terminal_dialogs.h"
 
 namespace orbek {
 
@@ -82,7 +77,7 @@ int appMain(int argc, char** argv) {
             std::printf("orbek %s\n", ORBEK_VERSION);
             return 0;
         }
-        if (args[0] == "--dde") return ddeCommandLine(argc, argv);
+        if (args[0] == "--dde") return GuiLoader::ddeCommandLine(argc, argv);
         if (args[0] == "--list") {
             if (args.size() < 2) {
                 std::fputs(kUsage, stderr);
@@ -98,61 +93,40 @@ int appMain(int argc, char** argv) {
         !headless && displayReachable(std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"),
                                       runtimeDir ? runtimeDir : "");
 
-    // Without a display a core application is enough for timers and the event loop; it starts
-    // in a few milliseconds, without a platform plugin. Scripts that open windows get a widget
-    // application, on the offscreen platform when there is no display; that choice is made when
-    // the program is loaded, before any Qt object exists.
+    // Qt is not loaded until the script first needs it (a window, a dialog on the display, the
+    // clipboard, JScript, the buses): scripts that need none of it start and end without it.
     static int qtArgc = 0;
     qtArgc = argc;
-    std::unique_ptr<QCoreApplication> app;
+    HandOverHost host;
+    GuiLoader gui(qtArgc, argv, display, host);
+    TerminalDialogs terminal(stdin, stderr, ::isatty(0) != 0);
     std::unique_ptr<Dialogs> driver;
     if (display) {
-        makeApplication(app, qtArgc, argv, true, false);
-        driver = std::make_unique<QtDialogs>();
+        driver = std::make_unique<DeferredDialogs>(gui, terminal);
     } else if (headless) {
         const char* answers = std::getenv("ORBEK_ANSWERS");
         driver = answers ? std::make_unique<ScriptedDialogs>(answers)
                          : std::make_unique<ScriptedDialogs>();
-    } else {
-        driver = std::make_unique<TerminalDialogs>(stdin, stderr, ::isatty(0) != 0);
     }
-    std::unique_ptr<Host> host = std::make_unique<QtHost>();
-    Dialogs* dialogs = driver.get();
+    Dialogs* dialogs = driver ? driver.get() : &terminal;
     std::unique_ptr<DialogLog> log;
     if (const char* logFile = std::getenv("ORBEK_DIALOG_LOG"); logFile && *logFile) {
-        log = std::make_unique<DialogLog>(*driver, logFile);
+        log = std::make_unique<DialogLog>(*dialogs, logFile);
         dialogs = log.get();
     }
 
-    std::unique_ptr<QtWindowSystem> windows;
-    Runtime rt(*dialogs, *host);
-    // First of the run-start steps: the later ones may start timers, which need the application.
-    rt.runStartSteps.insert(rt.runStartSteps.begin(), [&](Runtime& r) {
-        makeApplication(app, qtArgc, argv, programNeedsWidgets(r.program), !display);
-    });
-    // The events of windows and elements and the script's own input; made with the windows,
-    // gone before them.
-    std::unique_ptr<QtWindowEventModel> eventModel;
-    std::unique_ptr<QtInput> qtInput;
-    rt.makeWindowSystem = [&](Runtime& r) -> WindowSystem* {
-        makeApplication(app, qtArgc, argv, true, !display);
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
-        if (!windows) {
-            windows = std::make_unique<QtWindowSystem>();
-            eventModel = std::make_unique<QtWindowEventModel>(*windows);
-            qtInput = std::make_unique<QtInput>(r, *eventModel);
-        }
-        return windows.get();
-    };
-    wireRuntime(rt, display);
+    Runtime rt(*dialogs, host);
+    gui.serve(rt);
+    rt.events.version = ORBEK_VERSION;
+    deferToGui(rt, gui, display);
     StartupInput input{args, selfExe()};
     int code = runMain(rt, input);
     // An asynchronous or endless wait returned from the run: serve events until the end.
     if (!rt.programEnded && rt.Waiting) {
-        makeApplication(app, qtArgc, argv, false, !display);
-        host->runLoop([&rt] { return rt.programEnded; });
+        host.runLoop([&rt] { return rt.programEnded; });
         code = rt.ExitCode;
     }
+    gui.endWindows();
     std::fflush(stdout);
     return code & 0xFF;
 }

@@ -1,10 +1,6 @@
-// Choosing and making the Qt application.
+// Which programs need the widget application, and the headless screen.
 #include "app/gui_host.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <QApplication>
 #include <cstdio>
 #include <string>
 
@@ -58,48 +54,6 @@ ScreenSize headlessScreen(const char* setting) {
         s.height = h;
     }
     return s;
-}
-
-namespace {
-
-// Points the offscreen platform at a screen description of the headless size, without the
-// 2-pixel frame it would otherwise give each window (it also moves windows placed left of or above
-// the screen edge by that frame). The file is only read while the application starts.
-std::string writeOffscreenConfig(const ScreenSize& s) {
-    char path[] = "/tmp/orbek-screen-XXXXXX";
-    const int fd = ::mkstemp(path);
-    if (fd < 0) return {};
-    const std::string json =
-        "{\"windowFrameMargins\":false,\"screens\":[{\"name\":\"orbek\",\"x\":0,\"y\":0,\"width\":" + std::to_string(s.width) +
-        ",\"height\":" + std::to_string(s.height) +
-        ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}";
-    const bool ok = ::write(fd, json.data(), json.size()) == static_cast<ssize_t>(json.size());
-    ::close(fd);
-    if (!ok) {
-        ::unlink(path);
-        return {};
-    }
-    return path;
-}
-
-}  // namespace
-
-void makeApplication(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv, bool widgets,
-                     bool offscreen) {
-    if (app) return;
-    if (!widgets) {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-        return;
-    }
-    std::string config;
-    if (offscreen) {
-        config = writeOffscreenConfig(headlessScreen(std::getenv("ORBEK_SCREEN")));
-        const std::string platform =
-            config.empty() ? "offscreen" : "offscreen:configfile=" + config;
-        ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
-    }
-    app = std::make_unique<QApplication>(argc, argv);
-    if (!config.empty()) ::unlink(config.c_str());
 }
 
 }  // namespace orbek

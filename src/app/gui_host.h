@@ -1,13 +1,9 @@
-// The Qt application behind the runtime: a core application for scripts without windows, a
-// widget application (on the offscreen platform when headless) for scripts that open them.
+// What decides the Qt application behind the runtime: which programs open windows, and the
+// size of the headless screen.
 #pragma once
-
-#include <memory>
 
 #include "script/command_codes.h"
 #include "script/script_program.h"
-
-class QCoreApplication;
 
 namespace orbek {
 
@@ -21,10 +17,5 @@ struct ScreenSize {
     int height = 768;
 };
 ScreenSize headlessScreen(const char* setting);
-
-// Makes the application once: a QApplication when `widgets`, else a QCoreApplication. With
-// `offscreen` the widget application runs on the offscreen platform with the headless screen.
-void makeApplication(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv, bool widgets,
-                     bool offscreen);
 
 }  // namespace orbek

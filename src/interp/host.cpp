@@ -8,6 +8,20 @@
 
 namespace orbek {
 
+namespace {
+bool isRunning(const auto& timer) { return timer.running && *timer.running; }
+}  // namespace
+
+std::vector<Host::PendingTimer> Host::takeTimers() {
+    std::vector<PendingTimer> out;
+    const std::int64_t now = timers_.empty() ? 0 : nowMs();
+    for (auto& [id, t] : timers_)
+        out.push_back({id, t.due > now ? t.due - now : 0, t.interval, t.repeating, t.running,
+                       std::move(t.callback)});
+    timers_.clear();
+    return out;
+}
+
 void Host::startTimer(int id, int intervalMs, bool repeating, TimerCallback callback) {
     Timer& t = timers_[id];
     // A callback that restarts its own timer keeps its running mark, so it is still not
@@ -26,7 +40,7 @@ bool Host::timerActive(int id) const { return timers_.count(id) != 0; }
 std::int64_t Host::nextDue() const {
     std::int64_t best = -1;
     for (const auto& [id, t] : timers_)
-        if (!t.running && (best < 0 || t.due < best)) best = t.due;
+        if (!isRunning(t) && (best < 0 || t.due < best)) best = t.due;
     return best;
 }
 
@@ -35,23 +49,24 @@ void Host::fireDueTimers() {
     const std::int64_t now = nowMs();
     std::vector<std::pair<int, std::uint64_t>> due;
     for (const auto& [id, t] : timers_)
-        if (!t.running && t.due <= now) due.emplace_back(id, t.generation);
+        if (!isRunning(t) && t.due <= now) due.emplace_back(id, t.generation);
     for (const auto& [id, generation] : due) {
         auto it = timers_.find(id);
         // Stopped or restarted by an earlier callback of this round: not due any more.
-        if (it == timers_.end() || it->second.generation != generation || it->second.running)
+        if (it == timers_.end() || it->second.generation != generation || isRunning(it->second))
             continue;
         TimerCallback callback = it->second.callback;
+        std::shared_ptr<bool> running;
         if (it->second.repeating) {
             // A zero interval would fire at every event pass; one millisecond is the least.
             it->second.due = now + (it->second.interval > 0 ? it->second.interval : 1);
-            it->second.running = true;
+            running = std::make_shared<bool>(true);
+            it->second.running = running;
         } else {
             timers_.erase(it);
         }
         callback();
-        it = timers_.find(id);
-        if (it != timers_.end()) it->second.running = false;
+        if (running) *running = false;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace orbek {
 
@@ -43,6 +45,20 @@ public:
     virtual void sleepMs(int ms);
 
 protected:
+    // A timer of the list, as handed to another host that takes over the events.
+    struct PendingTimer {
+        int id = 0;
+        std::int64_t dueInMs = 0;  // from now; 0 when already due
+        int intervalMs = 0;
+        bool repeating = false;
+        // True while the timer's callback is on the stack; shared, so that the taker can skip
+        // ticks until that call returns.
+        std::shared_ptr<bool> busy;
+        TimerCallback callback;
+    };
+    // Empties the list and returns what it held.
+    std::vector<PendingTimer> takeTimers();
+
     // The timer list of hosts without an event system of their own: fires the timers that are
     // due, each at most once per call. Cheap when no timer runs.
     void fireDueTimers();
@@ -56,7 +72,7 @@ private:
         std::int64_t due = 0;
         int interval = 0;
         bool repeating = false;
-        bool running = false;  // its callback is on the stack
+        std::shared_ptr<bool> running;  // set while its callback is on the stack
         std::uint64_t generation = 0;
         TimerCallback callback;
     };

@@ -136,6 +136,9 @@ struct GraphicsState {
     std::function<std::optional<ColourNumber>(int index)> desktopSystemColour;
     // The picture buffer; null until the Qt layer is connected.
     std::shared_ptr<PictureBuffer> buffer;
+    // Called when a picture is first needed and there is no buffer yet: connects the layer
+    // that makes it.
+    std::function<void(Runtime&)> needBuffer;
     WindowLookups windows;
     // The printer page as a drawing surface (Grafik P); empty until printing exists. The second
     // hook gives the printer's physical margins in millimetres (Grafik A).

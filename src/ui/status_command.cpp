@@ -166,6 +166,13 @@ void connectStatusFileHooks(Runtime& rt) {
     };
 }
 
+void resetStatusState(StatusState& st) {
+    st.value = 0;
+    st.maximum = 100;
+    st.cancelOnlyEvent = false;
+    st.gradient = st.colourSet = false;
+}
+
 void registerStatusCommand(CommandTable& table) { table.add(cmd::Status, status); }
 
 }  // namespace orbek

@@ -8,6 +8,7 @@ namespace orbek {
 
 class Runtime;
 class CommandTable;
+struct StatusState;
 
 inline constexpr Cp1252Literal kStatusCaption{"Status"};
 inline constexpr Cp1252Literal kStatusCancelEvent{"Status_Abbruch"};
@@ -24,6 +25,9 @@ void statusCancelPressed(Runtime& rt);
 
 // Lets the file commands show their progress in the status window.
 void connectStatusFileHooks(Runtime& rt);
+
+// The bar as a closed window leaves it: empty, of 100 steps, in the default look.
+void resetStatusState(StatusState& st);
 
 void registerStatusCommand(CommandTable& table);
 

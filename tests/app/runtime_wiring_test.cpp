@@ -1,7 +1,8 @@
 // The runtime as the program entry wires it: every hook whose owner is built must be filled, so
 // that a hook nobody connects cannot fail silently. Hooks whose owner is not built yet are
-// listed with that owner and are not checked.
-#include "app/runtime_wiring.h"
+// listed with that owner and are not checked. The same hooks are in place before the Qt side is
+// loaded.
+#include "app/qt/runtime_wiring.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/gui_hooks.h"
+#include "app/gui_loader.h"
+#include "app/hand_over_host.h"
 #include "interp/host.h"
 #include "interp/runtime.h"
 #include "platform/scripted_dialogs.h"
@@ -100,11 +104,7 @@ QApplication& desktopApp() {
     return app;
 }
 
-void checkWiring(bool desktop) {
-    ScriptedDialogs dialogs;
-    FakeClockHost host;
-    Runtime rt(dialogs, host);
-    wireRuntime(rt, desktop);
+void checkHooks(const Runtime& rt, bool desktop) {
     for (const HookRow& row : hookTable()) {
         const bool filled = row.filled(rt);
         switch (row.need) {
@@ -123,7 +123,49 @@ void checkWiring(bool desktop) {
     }
 }
 
+void checkWiring(bool desktop) {
+    ScriptedDialogs dialogs;
+    FakeClockHost host;
+    Runtime rt(dialogs, host);
+    wireRuntime(rt, desktop);
+    checkHooks(rt, desktop);
+}
+
+// Before the Qt side is loaded the same hooks are in place, each loading it on first use.
+void checkDeferredWiring(bool desktop) {
+    ScriptedDialogs dialogs;
+    HandOverHost host;
+    int argc = 0;
+    GuiLoader gui(argc, nullptr, desktop, host);
+    Runtime rt(dialogs, host);
+    deferToGui(rt, gui, desktop);
+    checkHooks(rt, desktop);
+}
+
 TEST(RuntimeWiring, HeadlessRunFillsEveryHookWhoseOwnerIsBuilt) { checkWiring(false); }
+
+TEST(RuntimeWiring, HooksAreInPlaceBeforeTheQtSideIsLoaded) {
+    checkDeferredWiring(false);
+    checkDeferredWiring(true);
+}
+
+// A hook whose Qt side cannot be loaded answers as an empty hook would, once, and is empty
+// afterwards, so that no call loops back into the loader.
+TEST(RuntimeWiring, HookWithoutItsQtSideBecomesEmpty) {
+    ScriptedDialogs dialogs;
+    HandOverHost host;
+    int argc = 0;
+    GuiLoader gui(argc, nullptr, true, host);  // serves no runtime: it never loads
+    Runtime rt(dialogs, host);
+    deferToGui(rt, gui, true);
+    ASSERT_TRUE(rt.builtins.clipboard.readClipboard);
+    EXPECT_EQ(rt.builtins.clipboard.readClipboard(), "");
+    EXPECT_FALSE(rt.builtins.clipboard.readClipboard);
+    ASSERT_TRUE(rt.makeWindowSystem);
+    EXPECT_EQ(rt.makeWindowSystem(rt), nullptr);
+    EXPECT_FALSE(rt.makeWindowSystem);
+    EXPECT_FALSE(gui.loaded());
+}
 
 TEST(RuntimeWiring, DesktopRunAlsoFillsTheDesktopHooks) {
     desktopApp();

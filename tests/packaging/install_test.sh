@@ -14,7 +14,7 @@ if [ "$what" = install ]; then
   prefix=$tmp/prefix
   cmake --install "$build" --prefix "$prefix" >/dev/null
   expected=(
-    bin/orbek bin/orbekc
+    bin/orbek bin/orbekc lib/orbek/orbek_gui.so
     share/applications/orbek.desktop
     share/mime/packages/orbek.xml
     share/icons/hicolor/scalable/apps/orbek.svg
@@ -24,6 +24,11 @@ if [ "$what" = install ]; then
   )
   for f in "${expected[@]}"; do [ -e "$prefix/$f" ] || fail "missing $f"; done
   "$prefix/bin/orbek" --version | grep -q '^orbek ' || fail "installed orbek does not run"
+  # A window needs the Qt module, which the installed runtime finds from its own folder.
+  printf '^W\r\n\xb01.3\r\n39\t|G'"'"'A'"'"' W'"'"'50'"'"'\r\n3\t[Anzeige.Breite]|IN\r\n' > "$tmp/w.ob3"
+  (cd "$tmp" && ORBEK_HEADLESS=1 ORBEK_DIALOG_LOG="$tmp/w.log" XDG_DATA_HOME="$tmp/xdg" \
+     "$prefix/bin/orbek" w.ob3 >/dev/null 2>&1) || fail "installed orbek cannot run a window script"
+  grep -q '"text":"50,00625"' "$tmp/w.log" || fail "installed orbek shows no window: $(cat "$tmp/w.log")"
 
   desktop-file-validate "$prefix/share/applications/orbek.desktop" || fail "desktop entry invalid"
   grep -q '^Exec=orbek %f$' "$prefix/share/applications/orbek.desktop" || fail "Exec line"
@@ -52,7 +57,8 @@ else
   (cd "$build" && cpack -G DEB -B "$tmp/pkg" >/dev/null) || fail "cpack"
   deb=$(ls "$tmp"/pkg/orbek_*.deb)
   list=$(dpkg-deb -c "$deb")
-  for f in ./usr/bin/orbek ./usr/bin/orbekc ./usr/share/applications/orbek.desktop \
+  for f in ./usr/bin/orbek ./usr/bin/orbekc ./usr/lib/orbek/orbek_gui.so \
+           ./usr/share/applications/orbek.desktop \
            ./usr/share/mime/packages/orbek.xml ./usr/share/man/man1/orbek.1.gz; do
     grep -q " $f\$" <<<"$list" || fail "package lacks $f"
   done

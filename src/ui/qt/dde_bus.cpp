@@ -1,8 +1,6 @@
 // DDE over the session bus: publishing the server, client conversations, `orbek --dde`.
 #include "ui/qt/dde_bus.h"
 
-#include <sys/stat.h>
-
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -18,6 +16,7 @@
 #include "base/cp1252.h"
 #include "interp/runtime.h"
 #include "platform/dde_names.h"
+#include "platform/session_bus.h"
 #include "sys/dde.h"
 #include "sys/ipc_state.h"
 #include "ui/qt/dde_server.h"
@@ -31,16 +30,6 @@ namespace {
 constexpr int kPublishDelayMs = 20;
 // How long the shell client waits for an answer (the runtime's link time-out is 10 s as well).
 constexpr int kCommandLineTimeoutMs = 10000;
-
-// True when a session bus can be reached without starting one: a bus named in the environment,
-// or the per-user bus socket. Without either, libdbus would try to launch a bus of its own.
-bool sessionBusPresent() {
-    if (const char* a = std::getenv("DBUS_SESSION_BUS_ADDRESS"); a && *a) return true;
-    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtimeDir || !*runtimeDir) return false;
-    struct stat st {};
-    return ::stat((std::string(runtimeDir) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
-}
 
 QString toBus(const std::string& s) { return QString::fromStdString(cp1252ToUtf8(s)); }
 

@@ -192,11 +192,7 @@ void connectStatusWindow(Runtime& rt) {
     };
     rt.ui->status.closeWindow = [holder](Runtime& r) {
         holder->reset();
-        StatusState& st = r.ui->status;
-        st.value = 0;
-        st.maximum = 100;
-        st.cancelOnlyEvent = false;
-        st.gradient = st.colourSet = false;
+        resetStatusState(r.ui.status);
     };
     rt.endSteps.push_back([](Runtime& r) {
         if (r.ui->status.closeWindow) r.ui->status.closeWindow(r);

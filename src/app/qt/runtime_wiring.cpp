@@ -1,7 +1,7 @@
 // The production wiring of a Runtime, shared by the program entry and the wiring test.
-#include "app/runtime_wiring.h"
+#include "app/qt/runtime_wiring.h"
 
-#include "app/media_wiring.h"
+#include "app/qt/media_wiring.h"
 #include "interp/runtime.h"
 #include "ui/qt/dde_bus.h"
 #include "ui/qt/js_engine.h"

@@ -1,7 +1,6 @@
-// The media module loader and the sound-theme beeps.
-#include "app/media_wiring.h"
+// The media devices of the desktop: the media module and the sound-theme beeps.
+#include "app/qt/media_wiring.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -10,28 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/media_module.h"
 #include "interp/runtime.h"
-#include "platform/process_identity.h"
 #include "sys/media_beep.h"
 #include "sys/media_state.h"
 
 namespace orbek {
 
 namespace {
-
-// The module lies beside the executable.
-constexpr const char* kModuleName = "liborbek_media.so";
-
-void loadMediaModule(Runtime&, MediaBackend& backend) {
-    const std::string exe = ownExecutablePath();
-    const std::size_t slash = exe.find_last_of('/');
-    if (slash == std::string::npos) return;
-    const std::string path = exe.substr(0, slash + 1) + kModuleName;
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return;  // silent play on the clock
-    using Fill = void (*)(MediaBackend*);
-    if (auto fill = reinterpret_cast<Fill>(::dlsym(handle, "orbek_media_backend"))) fill(&backend);
-}
 
 // The sound-theme file of a beep kind, as the freedesktop sound theme names them.
 std::string themeSound(BeepKind kind) {

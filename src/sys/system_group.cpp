@@ -106,7 +106,7 @@ std::string readSystem(Runtime& rt, const Bracket& br) {
     if (item == "LETZTEPROZESSID") return std::to_string(rt.sys.LastProcessId);
     if (item == "EXITCODE") return std::to_string(rt.ExitCode);
     if (item == "LETZTEREXITCODE") return std::to_string(rt.sys.LastExitCode);
-    if (item == "LETZTEPOWERMELDUNG") return std::to_string(rt.sys.LastPowerEvent);
+    if (item == kLastPowerEventItem) return std::to_string(rt.sys.LastPowerEvent);
     if (item == "KEINSTANDBY") {
         const int v = rt.sys.NoStandby;
         return std::to_string(v < 0 ? -v : v);

@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <QTimer>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +21,9 @@
 #include "platform/dde_names.h"
 #include "sys/dde.h"
 #include "sys/ipc_state.h"
+#include "sys/window_messages.h"
 #include "ui/qt/dde_server.h"
+#include "ui/qt/message_endpoint.h"
 #include "ui/qt/systemd_services.h"
 
 namespace orbek {
@@ -145,6 +148,9 @@ void connectBusServices(Runtime& rt) {
         // The time-out of opening a link: 10 s, the link time-out of the command.
         return openConversation(QDBusConnection::sessionBus(), app, topic, 10000, error);
     };
+    rt.ipc.sendExternalMessage = [](Runtime&, std::int64_t value, bool wait) {
+        return sendExternalMessage(QDBusConnection::sessionBus(), value, wait);
+    };
     // Published shortly after the start: reaching the bus costs a round trip to the bus
     // daemon, which a script that is done within a few lines has no use for. Requests reach a
     // script only while it lets events run anyway.
@@ -159,6 +165,9 @@ void connectBusServices(Runtime& rt) {
             auto* server = new DdeServer(*r, bus, QCoreApplication::instance());
             server->publish();
             r->ipc.dde.topicChanged = [server](Runtime&) { server->publish(); };
+            // Only a script with a routine for messages is reachable for them.
+            if (hearsWindowMessages(*r))
+                (new MessageEndpoint(*r, bus, QCoreApplication::instance()))->publish();
         });
     });
 }

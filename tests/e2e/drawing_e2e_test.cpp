@@ -3,48 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
+#include "e2e/bitmap_file.h"
 #include "e2e/e2e_support.h"
 #include "ui/bmp_writer.h"
 
 namespace orbek::test {
 namespace {
-
-// A 24-bit bitmap file as rows from the top of 0xRRGGBB pixels.
-struct Bitmap {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> px;
-    std::uint32_t at(int x, int y) const {
-        return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-    }
-    bool operator==(const Bitmap&) const = default;
-};
-
-std::uint32_t le(const std::string& s, std::size_t at, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
-std::optional<Bitmap> readBmp(const std::string& path) {
-    const std::string f = readFile(path);
-    if (f.size() < 54 || f.substr(0, 2) != "BM" || le(f, 28, 2) != 24) return std::nullopt;
-    Bitmap b;
-    b.width = static_cast<int>(le(f, 18, 4));
-    b.height = static_cast<int>(le(f, 22, 4));
-    const std::size_t offset = le(f, 10, 4);
-    const std::size_t stride = (static_cast<std::size_t>(b.width) * 3 + 3) & ~std::size_t{3};
-    if (f.size() < offset + stride * static_cast<std::size_t>(b.height)) return std::nullopt;
-    b.px.resize(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height));
-    for (int y = 0; y < b.height; ++y) {
-        const std::size_t row = offset + stride * static_cast<std::size_t>(b.height - 1 - y);
-        for (int x = 0; x < b.width; ++x)
-            b.px[static_cast<std::size_t>(y * b.width + x)] = le(f, row + static_cast<std::size_t>(x) * 3, 3);
-    }
-    return b;
-}
 
 // Pixels of millimetre positions at the headless screen's 96 dots per inch.
 int px(double mm) { return static_cast<int>(mm * 96 / 25.4 + 0.5); }
@@ -227,6 +195,117 @@ TEST(DrawingE2E, ErrorPictureWithPictureModeOneIsDrawn) {
     for (int y = 0; y < e->height; ++y)
         for (int x = 0; x < e->width; ++x) ASSERT_EQ(b->at(x, y), e->at(x, y)) << x << "," << y;
     EXPECT_EQ(b->at(e->width + 2, 2), kWhite);
+}
+
+// The seed metafile of the fuzz corpus: 1000 × 500 units at 1000 per inch (96 × 48 pixels), a
+// red left half, a blue ellipse around 750, 250, a green line at 480 and a yellow pixel at
+// 990, 10, all drawn on white.
+TEST(DrawingE2E, MetafilesAreDrawnAndDamagedOnesFail) {
+    Drawn d;
+    const std::string corpus = std::string(ORBEK_SOURCE_DIR) + "/fuzz/corpus/wmf/";
+    writeFile(d.dir.file("form.wmf"), readFile(corpus + "shapes.wmf"));
+    writeFile(d.dir.file("ohne.wmf"), readFile(corpus + "plain-no-placeable.wmf"));
+    writeFile(d.dir.file("kaputt.wmf"), readFile(corpus + "truncated-header.wmf"));
+    draw(d, "Variable\tBILDSPEICHERN form.wmf=w.bmp\nVariable\tBILDSPEICHERN ohne.wmf=o.bmp\n"
+            "Grafik\tBI'form.wmf'X'10'Y'10'\nVariable\tBILDSPEICHERN kaputt.wmf=k.bmp\n",
+         "5\n");
+    const auto w = d.bmp("w.bmp"), o = d.bmp("o.bmp"), a = d.bmp("a.bmp");
+    ASSERT_TRUE(w && o && a) << d.run.log;
+    EXPECT_EQ(w->width, 96);
+    EXPECT_EQ(w->height, 48);
+    const struct {
+        int x, y;
+        std::uint32_t colour;
+    } pixels[] = {{10, 10, kRed},  {72, 24, kBlue}, {72, 5, kWhite},
+                  {80, 46, kGreen}, {95, 24, kWhite}, {95, 1, kYellow}};
+    for (const auto& p : pixels) EXPECT_EQ(w->at(p.x, p.y), p.colour) << p.x << "," << p.y;
+    // Without the placeable header the logical window is the size in pixels.
+    EXPECT_EQ(o->width, 1000);
+    EXPECT_EQ(o->height, 500);
+    EXPECT_EQ(o->at(750, 250), kBlue);
+    // Drawn into the window like any picture.
+    EXPECT_EQ(a->at(px(10) + 72, px(10) + 24), kBlue);
+    // The damaged file is no picture: nothing saved, and the script is asked.
+    EXPECT_EQ(readFile(d.dir.file("k.bmp")), "");
+    ASSERT_EQ(d.run.dialogs.size(), 1u) << d.run.log;
+    EXPECT_NE(d.run.dialogs[0].find("kaputt.wmf"), std::string::npos) << d.run.dialogs[0];
+}
+
+std::string bigEndian(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+
+std::uint32_t crc32Of(const std::string& bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// A one-colour square PNG (icon themes take PNG files), its pixels in one stored deflate block.
+std::string pngIcon(int size, std::uint32_t rgb) {
+    std::string raw;
+    for (int y = 0; y < size; ++y) {
+        raw += '\0';
+        for (int x = 0; x < size; ++x)
+            raw += {static_cast<char>(rgb >> 16), static_cast<char>(rgb >> 8), static_cast<char>(rgb)};
+    }
+    std::uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    const auto n = static_cast<std::uint16_t>(raw.size());
+    std::string zlib = std::string("\x78\x01\x01", 3) + static_cast<char>(n & 0xFF) +
+                       static_cast<char>(n >> 8) + static_cast<char>(~n & 0xFF) +
+                       static_cast<char>((~n >> 8) & 0xFF) + raw + bigEndian((b << 16) | a);
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        return bigEndian(static_cast<std::uint32_t>(data.size())) + type + data +
+               bigEndian(crc32Of(type + data));
+    };
+    const std::string header = bigEndian(static_cast<std::uint32_t>(size)) +
+                               bigEndian(static_cast<std::uint32_t>(size)) +
+                               std::string("\x08\x02\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) +
+           chunk("IEND", "");
+}
+
+// The icons of a file's type come from the icon theme: a private theme gives text files a red
+// 32-pixel and a green 16-pixel icon.
+TEST(DrawingE2E, FileTypeIconsComeFromTheIconTheme) {
+    Drawn d;
+    const std::string theme = d.dir.file("share/icons/hicolor");
+    std::filesystem::create_directories(theme + "/32x32/mimetypes");
+    std::filesystem::create_directories(theme + "/16x16/mimetypes");
+    writeFile(theme + "/index.theme",
+              "[Icon Theme]\nName=Test\nDirectories=16x16/mimetypes,32x32/mimetypes\n\n"
+              "[16x16/mimetypes]\nSize=16\nContext=MimeTypes\nType=Fixed\n\n"
+              "[32x32/mimetypes]\nSize=32\nContext=MimeTypes\nType=Fixed\n");
+    writeFile(theme + "/32x32/mimetypes/text-plain.png", pngIcon(32, kRed));
+    writeFile(theme + "/16x16/mimetypes/text-plain.png", pngIcon(16, kGreen));
+    writeFile(d.dir.file("brief.txt"), "Hallo\r\n");
+    writeScript(d.dir.file("s.ob3"), "^Symbole\n°1.3\n"
+                                     "Variable\tBILDSPEICHERN %DATEISYMBOL(brief.txt)%=g.bmp\n"
+                                     "Variable\tBILDSPEICHERN %DATEISYMBOL16(brief.txt)%=k.bmp\n"
+                                     "Variable\tBILDSPEICHERN %DATEISYMBOL(fehlt.txt)%=f.bmp\n");
+    d.run = runOrbekWith(d.dir, "s", "5\n",
+                         "QT_QPA_PLATFORMTHEME= XDG_DATA_DIRS='" + d.dir.file("share") +
+                             ":/usr/local/share:/usr/share'",
+                         "");
+    const auto big = d.bmp("g.bmp"), small = d.bmp("k.bmp");
+    ASSERT_TRUE(big && small) << d.run.log;
+    EXPECT_EQ(big->width, 32);
+    EXPECT_EQ(big->height, 32);
+    EXPECT_EQ(big->at(16, 16), kRed);
+    EXPECT_EQ(small->width, 16);
+    EXPECT_EQ(small->height, 16);
+    EXPECT_EQ(small->at(8, 8), kGreen);
+    // A file that does not exist has no icon.
+    EXPECT_EQ(readFile(d.dir.file("f.bmp")), "");
+    ASSERT_EQ(d.run.dialogs.size(), 1u) << d.run.log;
 }
 
 TEST(DrawingE2E, MissingPictureWithPictureModeZeroAsks) {

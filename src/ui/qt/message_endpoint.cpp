@@ -55,6 +55,7 @@ bool sendExternalMessage(const QDBusConnection& bus, std::int64_t value, bool wa
     const auto names = bus.interface()->registeredServiceNames();
     if (!names.isValid()) return false;
     const QString own = ownName();
+    bool posted = false;
     for (const QString& name : names.value()) {
         if (!name.startsWith(QLatin1String(kNamePrefix)) || name == own) continue;
         QDBusMessage m = QDBusMessage::createMethodCall(name, QString::fromLatin1(kPath),
@@ -66,8 +67,12 @@ bool sendExternalMessage(const QDBusConnection& bus, std::int64_t value, bool wa
         if (wait)
             bus.call(m, QDBus::BlockWithGui, kDeliverTimeoutMs);
         else
-            bus.send(m);
+            posted = bus.send(m) || posted;
     }
+    // Posted messages leave with the next turn of the event loop, which a script that ends at
+    // once never has: one call to the bus itself writes them out first (the bus keeps the order
+    // of a connection's messages), without waiting for the receivers.
+    if (posted) bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
     return true;
 }
 

@@ -137,6 +137,18 @@ TEST(SysE2E, SessionEndThroughLogind) {
     }
 }
 
+// The helper's window "Fremdes Fenster" (class Fremd) on the display in DISPLAY, once it has
+// taken the keyboard focus (its key log exists); 0 when it did not come up.
+pid_t startForeignWindow(const std::string& keyLog) {
+    const pid_t client = startProgram(bin("orbek_x_client"), {"Fremdes Fenster", "Fremd", keyLog});
+    if (client > 0 && !waitForFile(keyLog, 5000)) {
+        ::kill(client, SIGTERM);
+        waitProgram(client, 5000);
+        return 0;
+    }
+    return client;
+}
+
 TEST(SysE2E, ForeignWindowOnAPrivateXServer) {
     XvfbDisplay xvfb;
     if (!xvfb.ok()) GTEST_SKIP() << xvfb.problem();
@@ -145,10 +157,8 @@ TEST(SysE2E, ForeignWindowOnAPrivateXServer) {
     {
         ScopedEnv env;
         env.set("DISPLAY", xvfb.name());
-        const pid_t client =
-            startProgram(bin("orbek_x_client"), {"Fremdes Fenster", "Fremd", keys});
+        const pid_t client = startForeignWindow(keys);
         ASSERT_GT(client, 0);
-        ASSERT_TRUE(waitForFile(keys, 5000));
         writeScript(
             dir.file("fenster.ob3"),
             "^Fenster\n°1.3\n"
@@ -174,9 +184,8 @@ TEST(SysE2E, PicturesOfAForeignWindowAndOfTheDesktop) {
     const std::string keys = dir.file("keys.txt");
     ScopedEnv env;
     env.set("DISPLAY", xvfb.name());
-    const pid_t client = startProgram(bin("orbek_x_client"), {"Fremdes Fenster", "Fremd", keys});
+    const pid_t client = startForeignWindow(keys);
     ASSERT_GT(client, 0);
-    ASSERT_TRUE(waitForFile(keys, 5000));
     // Headless, the other program's window is still read from the X server; the search keeps
     // the script's current foreign window.
     writeScript(dir.file("fenster.ob3"),

@@ -2,6 +2,7 @@
 // first use; shared_ptr keeps their types out of this header.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ struct IpcState {
     std::shared_ptr<SerialPort> serial;  // open only during a Seriell command, or after an error
     std::shared_ptr<WmiSession> wmi;     // made on the first use of the WMI group
     DdeState dde;
+    // Sends the external message to the other running scripts (sys/window_messages.h); set by
+    // the bus layer, empty without a session bus.
+    std::function<bool(Runtime&, std::int64_t value, bool wait)> sendExternalMessage;
 };
 
 // Adds the run-start and program-end steps of these subsystems to a new runtime.

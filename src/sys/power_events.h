@@ -12,6 +12,9 @@ class Runtime;
 // The label that hears power notices.
 inline constexpr std::string_view kPowerEventLabel = "PowerMeldung";
 
+// The SYSTEM item that reads the code of the last power notice.
+inline constexpr std::string_view kLastPowerEventItem = "LETZTEPOWERMELDUNG";
+
 // Codes of power notices as scripts know them from the classic desktop.
 namespace powerevent {
 inline constexpr int Suspend = 4;        // the system is about to sleep

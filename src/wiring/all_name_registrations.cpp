@@ -7,6 +7,7 @@
 #include "interp/command_target.h"
 #include "interp/script_functions.h"
 #include "sys/sys_names.h"
+#include "sys/window_messages.h"
 #include "vars/builtin_names.h"
 #include "ui/input_commands.h"
 #include "ui/list_commands.h"
@@ -32,6 +33,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerSysSpecialNames(r);
     registerWmiSpecialNames(r);
     registerDdeSpecialNames(r);
+    registerWindowMessageNames(r);
     registerDllSpecialNames(r);
     registerMediaSpecialNames(r);
     registerPrinterSpecialNames(r);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
+#include "e2e/bitmap_file.h"
 #include "e2e/e2e_support.h"
 #include "support/bitmap_file.h"
 #include "ui/bmp_writer.h"
@@ -194,6 +196,117 @@ TEST(DrawingE2E, ErrorPictureWithPictureModeOneIsDrawn) {
     for (int y = 0; y < e->height; ++y)
         for (int x = 0; x < e->width; ++x) ASSERT_EQ(b->at(x, y), e->at(x, y)) << x << "," << y;
     EXPECT_EQ(b->at(e->width + 2, 2), kWhite);
+}
+
+// The seed metafile of the fuzz corpus: 1000 × 500 units at 1000 per inch (96 × 48 pixels), a
+// red left half, a blue ellipse around 750, 250, a green line at 480 and a yellow pixel at
+// 990, 10, all drawn on white.
+TEST(DrawingE2E, MetafilesAreDrawnAndDamagedOnesFail) {
+    Drawn d;
+    const std::string corpus = std::string(ORBEK_SOURCE_DIR) + "/fuzz/corpus/wmf/";
+    writeFile(d.dir.file("form.wmf"), readFile(corpus + "shapes.wmf"));
+    writeFile(d.dir.file("ohne.wmf"), readFile(corpus + "plain-no-placeable.wmf"));
+    writeFile(d.dir.file("kaputt.wmf"), readFile(corpus + "truncated-header.wmf"));
+    draw(d, "Variable\tBILDSPEICHERN form.wmf=w.bmp\nVariable\tBILDSPEICHERN ohne.wmf=o.bmp\n"
+            "Grafik\tBI'form.wmf'X'10'Y'10'\nVariable\tBILDSPEICHERN kaputt.wmf=k.bmp\n",
+         "5\n");
+    const auto w = d.bmp("w.bmp"), o = d.bmp("o.bmp"), a = d.bmp("a.bmp");
+    ASSERT_TRUE(w && o && a) << d.run.log;
+    EXPECT_EQ(w->width, 96);
+    EXPECT_EQ(w->height, 48);
+    const struct {
+        int x, y;
+        std::uint32_t colour;
+    } pixels[] = {{10, 10, kRed},  {72, 24, kBlue}, {72, 5, kWhite},
+                  {80, 46, kGreen}, {95, 24, kWhite}, {95, 1, kYellow}};
+    for (const auto& p : pixels) EXPECT_EQ(w->at(p.x, p.y), p.colour) << p.x << "," << p.y;
+    // Without the placeable header the logical window is the size in pixels.
+    EXPECT_EQ(o->width, 1000);
+    EXPECT_EQ(o->height, 500);
+    EXPECT_EQ(o->at(750, 250), kBlue);
+    // Drawn into the window like any picture.
+    EXPECT_EQ(a->at(px(10) + 72, px(10) + 24), kBlue);
+    // The damaged file is no picture: nothing saved, and the script is asked.
+    EXPECT_EQ(readFile(d.dir.file("k.bmp")), "");
+    ASSERT_EQ(d.run.dialogs.size(), 1u) << d.run.log;
+    EXPECT_NE(d.run.dialogs[0].find("kaputt.wmf"), std::string::npos) << d.run.dialogs[0];
+}
+
+std::string bigEndian(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+
+std::uint32_t crc32Of(const std::string& bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// A one-colour square PNG (icon themes take PNG files), its pixels in one stored deflate block.
+std::string pngIcon(int size, std::uint32_t rgb) {
+    std::string raw;
+    for (int y = 0; y < size; ++y) {
+        raw += '\0';
+        for (int x = 0; x < size; ++x)
+            raw += {static_cast<char>(rgb >> 16), static_cast<char>(rgb >> 8), static_cast<char>(rgb)};
+    }
+    std::uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    const auto n = static_cast<std::uint16_t>(raw.size());
+    std::string zlib = std::string("\x78\x01\x01", 3) + static_cast<char>(n & 0xFF) +
+                       static_cast<char>(n >> 8) + static_cast<char>(~n & 0xFF) +
+                       static_cast<char>((~n >> 8) & 0xFF) + raw + bigEndian((b << 16) | a);
+    const auto chunk = [](const std::string& type, const std::string& data) {
+        return bigEndian(static_cast<std::uint32_t>(data.size())) + type + data +
+               bigEndian(crc32Of(type + data));
+    };
+    const std::string header = bigEndian(static_cast<std::uint32_t>(size)) +
+                               bigEndian(static_cast<std::uint32_t>(size)) +
+                               std::string("\x08\x02\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) +
+           chunk("IEND", "");
+}
+
+// The icons of a file's type come from the icon theme: a private theme gives text files a red
+// 32-pixel and a green 16-pixel icon.
+TEST(DrawingE2E, FileTypeIconsComeFromTheIconTheme) {
+    Drawn d;
+    const std::string theme = d.dir.file("share/icons/hicolor");
+    std::filesystem::create_directories(theme + "/32x32/mimetypes");
+    std::filesystem::create_directories(theme + "/16x16/mimetypes");
+    writeFile(theme + "/index.theme",
+              "[Icon Theme]\nName=Test\nDirectories=16x16/mimetypes,32x32/mimetypes\n\n"
+              "[16x16/mimetypes]\nSize=16\nContext=MimeTypes\nType=Fixed\n\n"
+              "[32x32/mimetypes]\nSize=32\nContext=MimeTypes\nType=Fixed\n");
+    writeFile(theme + "/32x32/mimetypes/text-plain.png", pngIcon(32, kRed));
+    writeFile(theme + "/16x16/mimetypes/text-plain.png", pngIcon(16, kGreen));
+    writeFile(d.dir.file("brief.txt"), "Hallo\r\n");
+    writeScript(d.dir.file("s.ob3"), "^Symbole\n°1.3\n"
+                                     "Variable\tBILDSPEICHERN %DATEISYMBOL(brief.txt)%=g.bmp\n"
+                                     "Variable\tBILDSPEICHERN %DATEISYMBOL16(brief.txt)%=k.bmp\n"
+                                     "Variable\tBILDSPEICHERN %DATEISYMBOL(fehlt.txt)%=f.bmp\n");
+    d.run = runOrbekWith(d.dir, "s", "5\n",
+                         "QT_QPA_PLATFORMTHEME= XDG_DATA_DIRS='" + d.dir.file("share") +
+                             ":/usr/local/share:/usr/share'",
+                         "");
+    const auto big = d.bmp("g.bmp"), small = d.bmp("k.bmp");
+    ASSERT_TRUE(big && small) << d.run.log;
+    EXPECT_EQ(big->width, 32);
+    EXPECT_EQ(big->height, 32);
+    EXPECT_EQ(big->at(16, 16), kRed);
+    EXPECT_EQ(small->width, 16);
+    EXPECT_EQ(small->height, 16);
+    EXPECT_EQ(small->at(8, 8), kGreen);
+    // A file that does not exist has no icon.
+    EXPECT_EQ(readFile(d.dir.file("f.bmp")), "");
+    ASSERT_EQ(d.run.dialogs.size(), 1u) << d.run.log;
 }
 
 TEST(DrawingE2E, MissingPictureWithPictureModeZeroAsks) {

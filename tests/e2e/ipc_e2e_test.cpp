@@ -192,3 +192,60 @@ TEST(DdeE2E, TwoRuntimesGdbusAndTheShellClient) {
 
 }  // namespace
 }  // namespace orbek::test
+
+namespace orbek::test {
+namespace {
+
+// Two scripts and gdbus on a private session bus: the external message of one script reaches
+// the other's routine, waited for and posted; numbered messages from another program reach
+// Message_Empfang_<n>; the receiver's own external messages are ignored.
+TEST(WindowMessagesE2E, ExternalAndNumberedMessagesBetweenProcesses) {
+    if (std::system("command -v dbus-run-session >/dev/null && command -v gdbus >/dev/null") != 0)
+        GTEST_SKIP() << "dbus-run-session or gdbus missing (scripts/install-deps.sh installs them)";
+    TempDir dir;
+    writeScript(dir.file("empfang.ob3"),
+                "^Empfang\nWarten\tE\n"
+                "Marke\tExterneMeldungEmpfangen\nMeldung\textern:[ExterneMeldung]|IN\n"
+                "Variable\tEXTERNEMELDUNGP=99\nZurueck\n"
+                "Marke\tMessage_Empfang_1024\n"
+                "Meldung\tnummer:[Message.Nummer] [Message.wParam] [Message.lParam]|IN\n"
+                "Abbruch\tC\n");
+    writeScript(dir.file("wartend.ob3"),
+                "^Wartend\nVariable\tEXTERNEMELDUNG=6*7\nMeldung\tgesendet|IN\n");
+    writeScript(dir.file("gepostet.ob3"), "^Gepostet\nVariable\tEXTERNEMELDUNGP=5,4\n");
+    const std::string exe = orbekExe();
+    const std::string common = "ORBEK_HEADLESS=1 XDG_DATA_HOME='" + dir.path() + "/.xdg' ";
+    const std::string deliver =
+        "gdbus call --session --object-path /org/orbek/Messages "
+        "--method org.orbek.Messages1.Deliver --dest org.orbek.Messages.P$r ";
+    const auto seen = [](const std::string& text) {
+        return "i=0; until grep -q '" + text +
+               "' empfang.log 2>/dev/null; do i=$((i+1)); [ $i -gt 1200 ] && exit 9; "
+               "sleep 0.05; done\n";
+    };
+    const std::string script =
+        "set -u\n" + common + "ORBEK_DIALOG_LOG=empfang.log '" + exe +
+        "' empfang &\n"
+        "r=$!\n"
+        "i=0; until gdbus call --session --dest org.freedesktop.DBus --object-path "
+        "/org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner "
+        "org.orbek.Messages.P$r | grep -q true; do i=$((i+1)); [ $i -gt 1200 ] && exit 3; "
+        "sleep 0.05; done\n" +
+        common + "ORBEK_DIALOG_LOG=sender.log '" + exe + "' wartend || exit 4\n" +
+        // Each routine runs 20 ms after its message, and a later message replaces one that
+        // waits: the next message goes once the routine has shown its box.
+        seen("extern:42") + common + "'" + exe + "' gepostet || exit 5\n" + seen("extern:5") +
+        deliver + "49331 $r 77 || exit 6\n" + deliver + "1025 1 1 || exit 7\nsleep 0.3\n" +
+        deliver + "1024 3 -- -4 || exit 8\n"
+        "wait $r; echo $? >empfang.rc\n";
+    ASSERT_EQ(inPrivateBus(dir, script), 0) << readFile(dir.file("bus.out"));
+    EXPECT_EQ(readFile(dir.file("empfang.rc")), "0\n");
+    EXPECT_EQ(textsOf(dir.file("sender.log")), std::vector<std::string>{"gesendet"});
+    // 5.4 rounds to 5; the receiver's 99 to all others and the message with its own process id
+    // in wParam do not come back to it; 1025 has no label.
+    const std::vector<std::string> expected = {"extern:42", "extern:5", "nummer:1024 3 -4"};
+    EXPECT_EQ(textsOf(dir.file("empfang.log")), expected) << readFile(dir.file("empfang.log"));
+}
+
+}  // namespace
+}  // namespace orbek::test

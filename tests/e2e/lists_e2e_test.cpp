@@ -207,6 +207,12 @@ TEST(MenusE2E, ItemsReachTheirLabels) {
          kMenuWindow + "Variable\tSendeTasten=%d~\nMeldung\t[log]|IN\nAbbruch\tC\n" +
              logs("Anzeige(Haupt)_Menü_Neu_Klick", "n") + logs("Anzeige_Menü", "m"),
          "n"},
+        {"menus open by keys again and again, also after the event loop ran",
+         kMenuWindow +
+             "Variable\tSendeTasten=%d~\nWarten\tP'0,2'\nVariable\tSendeTasten=%h~\n"
+             "Warten\tP'0,2'\nVariable\tSendeTasten=%d~\nMeldung\t[log]|IN\nAbbruch\tC\n" +
+             logs("Anzeige_Menü_Neu_Klick", "n") + logs("Anzeige_Menü_Info_Klick", "i"),
+         "nin"},
         {"a disabled item is skipped; the generic label catches the rest",
          kMenuWindow + "Variable\tSendeTasten=%d{DOWN}~\nMeldung\t[log]|IN\nAbbruch\tC\n" +
              logs("Menü_Ende_Klick", "e") + logs("Anzeige_Menü", "m<[BerührtesMenü]>"),

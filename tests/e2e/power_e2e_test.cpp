@@ -46,6 +46,20 @@ TEST(PowerE2E, SleepAndWakeReachThePowerRoutineWhileTheLockIsHeld) {
     EXPECT_EQ(textOf(r.dialogs[0]), "4;7; 0");  // going to sleep, then awake again
 }
 
+// A script without the routine that only reads the last notice still hears the notices.
+TEST(PowerE2E, TheLastNoticeIsKeptWithoutAPowerRoutine) {
+    if (::access("/usr/bin/dbus-run-session", X_OK) != 0) GTEST_SKIP() << "no dbus-run-session";
+    TempDir dir;
+    RunResult r;
+    runWithLogind(dir,
+                  "Variable\tvorher=[System.LetztePowerMeldung]\n"
+                  "DateiSchreiben\tcalls.txt.sleep|x|L\nWarten\tP'1'\n"
+                  "Meldung\t[vorher];[SYSTEM.LETZTEPOWERMELDUNG]|IN\n",
+                  r);
+    ASSERT_EQ(r.dialogs.size(), 1u) << r.log;
+    EXPECT_EQ(textOf(r.dialogs[0]), "0;7");  // nothing yet, then awake again after the sleep
+}
+
 TEST(PowerE2E, OnlyTheRefusingBitsTakeTheLockAndOnlyOnce) {
     if (::access("/usr/bin/dbus-run-session", X_OK) != 0) GTEST_SKIP() << "no dbus-run-session";
     struct Case {

@@ -7,10 +7,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 
+#include "e2e/bitmap_file.h"
 #include "e2e/e2e_support.h"
 #include "support/xvfb_display.h"
 
@@ -134,6 +137,18 @@ TEST(SysE2E, SessionEndThroughLogind) {
     }
 }
 
+// The helper's window "Fremdes Fenster" (class Fremd) on the display in DISPLAY, once it has
+// taken the keyboard focus (its key log exists); 0 when it did not come up.
+pid_t startForeignWindow(const std::string& keyLog) {
+    const pid_t client = startProgram(bin("orbek_x_client"), {"Fremdes Fenster", "Fremd", keyLog});
+    if (client > 0 && !waitForFile(keyLog, 5000)) {
+        ::kill(client, SIGTERM);
+        waitProgram(client, 5000);
+        return 0;
+    }
+    return client;
+}
+
 TEST(SysE2E, ForeignWindowOnAPrivateXServer) {
     XvfbDisplay xvfb;
     if (!xvfb.ok()) GTEST_SKIP() << xvfb.problem();
@@ -142,10 +157,8 @@ TEST(SysE2E, ForeignWindowOnAPrivateXServer) {
     {
         ScopedEnv env;
         env.set("DISPLAY", xvfb.name());
-        const pid_t client =
-            startProgram(bin("orbek_x_client"), {"Fremdes Fenster", "Fremd", keys});
+        const pid_t client = startForeignWindow(keys);
         ASSERT_GT(client, 0);
-        ASSERT_TRUE(waitForFile(keys, 5000));
         writeScript(
             dir.file("fenster.ob3"),
             "^Fenster\n°1.3\n"
@@ -161,6 +174,52 @@ TEST(SysE2E, ForeignWindowOnAPrivateXServer) {
         EXPECT_EQ(readFile(keys), "hallo<ENTER>");
         EXPECT_EQ(waitProgram(client, 5000), 0) << "the window was not asked to close";
     }
+}
+
+// The helper's window is 200 × 100 white pixels at 10, 10 of a 1024 × 768 screen.
+TEST(SysE2E, PicturesOfAForeignWindowAndOfTheDesktop) {
+    XvfbDisplay xvfb;
+    if (!xvfb.ok()) GTEST_SKIP() << xvfb.problem();
+    TempDir dir;
+    const std::string keys = dir.file("keys.txt");
+    ScopedEnv env;
+    env.set("DISPLAY", xvfb.name());
+    const pid_t client = startForeignWindow(keys);
+    ASSERT_GT(client, 0);
+    // Headless, the other program's window is still read from the X server; the search keeps
+    // the script's current foreign window.
+    writeScript(dir.file("fenster.ob3"),
+                "^Bilder\n°1.3\nVariable\tx=[FENSTER.TITEL Fremdes*]\n"
+                "Variable\tBILDSPEICHERN %FENSTER(Fremdes Fenster)%=f.bmp\n"
+                "Variable\tBILDSPEICHERN %FENSTER(niemand)%=n.bmp\n"
+                "DateiSchreiben\tt.txt|[FENSTER.BREITE]|L\n");
+    RunResult r = runOrbekWith(dir, "fenster", "5\n", "DISPLAY=" + xvfb.name(), "");
+    const auto f = readBmp(dir.file("f.bmp"));
+    ASSERT_TRUE(f) << r.log;
+    EXPECT_EQ(f->width, 200);
+    EXPECT_EQ(f->height, 100);
+    EXPECT_EQ(std::count(f->px.begin(), f->px.end(), 0xFFFFFFu), 200 * 100);
+    EXPECT_EQ(readFile(dir.file("n.bmp")), "");  // no such window: the picture fails
+    ASSERT_EQ(r.dialogs.size(), 1u) << r.log;
+    EXPECT_NE(r.dialogs[0].find("%FENSTER(niemand)%"), std::string::npos) << r.dialogs[0];
+    EXPECT_EQ(readFile(dir.file("t.txt")), "52,92\r\n");  // still the helper's window
+
+    // The desktop needs the X server as Qt's platform.
+    writeScript(dir.file("desktop.ob3"), "^Bilder\n°1.3\nVariable\tBILDSPEICHERN %DESKTOP%=d.bmp\n");
+    std::string environment = "ORBEK_HEADLESS=0 QT_QPA_PLATFORM=xcb DISPLAY=" + xvfb.name();
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+        environment += std::string(" ASAN_OPTIONS='") + asan + ":strict_string_checks=0'";
+    r = runOrbekWith(dir, "desktop", "", environment, "");
+    const auto d = readBmp(dir.file("d.bmp"));
+    ASSERT_TRUE(d) << r.log;
+    EXPECT_EQ(d->width, 1024);
+    EXPECT_EQ(d->height, 768);
+    for (int y = 10; y < 110; y += 9)
+        for (int x = 10; x < 210; x += 9) ASSERT_EQ(d->at(x, y), 0xFFFFFFu) << x << "," << y;
+    // Around the window lies the server's root window, which is not all white.
+    EXPECT_LT(std::count(d->px.begin(), d->px.end(), 0xFFFFFFu), 1024 * 768);
+    ::kill(client, SIGTERM);
+    waitProgram(client, 5000);
 }
 
 }  // namespace

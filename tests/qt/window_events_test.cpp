@@ -325,6 +325,8 @@ TEST(WindowEvents, DroppedFilesPassTheMask) {
         QCoreApplication::sendEvent(edit, &enter);
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(edit, &drop);
+        // The routines run once the platform is done with the events.
+        QCoreApplication::processEvents();
         EXPECT_EQ(f.log(), c.log) << c.mask;
         EXPECT_EQ(GetVar(*f.rt, "DropDateiname"), c.first) << c.mask;
         EXPECT_EQ(edit->text(), "") << c.mask;  // the field does not take the file names as text

@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QTimer>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,9 @@
 #include "platform/session_bus.h"
 #include "sys/dde.h"
 #include "sys/ipc_state.h"
+#include "sys/window_messages.h"
 #include "ui/qt/dde_server.h"
+#include "ui/qt/message_endpoint.h"
 #include "ui/qt/systemd_services.h"
 
 namespace orbek {
@@ -134,6 +137,9 @@ void connectBusServices(Runtime& rt) {
         // The time-out of opening a link: 10 s, the link time-out of the command.
         return openConversation(QDBusConnection::sessionBus(), app, topic, 10000, error);
     };
+    rt.ipc.sendExternalMessage = [](Runtime&, std::int64_t value, bool wait) {
+        return sendExternalMessage(QDBusConnection::sessionBus(), value, wait);
+    };
     // Published shortly after the start: reaching the bus costs a round trip to the bus
     // daemon, which a script that is done within a few lines has no use for. Requests reach a
     // script only while it lets events run anyway.
@@ -147,7 +153,10 @@ void connectBusServices(Runtime& rt) {
             if (!bus.isConnected()) return;
             auto* server = new DdeServer(*r, bus, QCoreApplication::instance());
             server->publish();
-            r->ipc->dde.topicChanged = [server](Runtime&) { server->publish(); };
+            r->ipc.dde.topicChanged = [server](Runtime&) { server->publish(); };
+            // Only a script with a routine for messages is reachable for them.
+            if (hearsWindowMessages(*r))
+                (new MessageEndpoint(*r, bus, QCoreApplication::instance()))->publish();
         });
     });
 }

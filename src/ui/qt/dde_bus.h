@@ -8,8 +8,9 @@ namespace orbek {
 
 class Runtime;
 
-// Connects the runtime to the buses: its DDE server is published on the session bus once events
-// first run (a script that ends before that never touches the bus), the command DDE gets its
+// Connects the runtime to the buses: its DDE server (and, for a script with message routines,
+// its message endpoint) is published on the session bus once events first run (a script that
+// ends before that never touches the bus), the command DDE and EXTERNEMELDUNG get their
 // client side, and the WMI service class reads systemd. Without a session bus the runtime
 // serves nothing and every conversation fails.
 void connectBusServices(Runtime& rt);

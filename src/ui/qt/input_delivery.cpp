@@ -237,10 +237,26 @@ bool InputDelivery::click(int button, bool press, bool release, Qt::KeyboardModi
     return true;
 }
 
-QWidget* InputDelivery::keyTarget() const {
+QWidget* InputDelivery::keyWindow() {
+    QWidget* active = QApplication::activeWindow();
+    if (usable(active) && active->windowType() != Qt::Popup) return active;
+    // The offscreen platform activates every window it shows, menus too, and nothing when one
+    // hides: once the event loop has run, a closed drop-down menu can be the active window.
+    // A window manager gives the activation back to the window below; so does this.
+    for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
+        QWidget* w = *it;
+        if (usable(w) && w->windowType() != Qt::Popup) {
+            activate(w);
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* InputDelivery::keyTarget() {
     // An open menu takes the keys, as it grabs the keyboard on a desktop.
     if (QWidget* popup = QApplication::activePopupWidget()) return popup;
-    QWidget* active = QApplication::activeWindow();
+    QWidget* active = keyWindow();
     if (!active) return nullptr;
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus->window() == active) return focus;

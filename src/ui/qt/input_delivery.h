@@ -49,7 +49,10 @@ class InputDelivery : public QObject {
     QWidget* mouseTarget(QWidget*& window) const;
     void sendKey(QEvent::Type type, int qtKey, Qt::KeyboardModifiers modifiers,
                  const QString& text);
-    QWidget* keyTarget() const;
+    QWidget* keyTarget();
+    // The active window for keys, given back to the last activated own window when the
+    // platform left the activation on a popup that has closed since.
+    QWidget* keyWindow();
     void activate(QWidget* window);
     void focusByClick(QWidget* target);
     unsigned long nextTimestamp();

@@ -8,7 +8,7 @@ namespace orbek {
 
 class Runtime;
 
-// Listens for PrepareForSleep while the script has a label for power notices, and holds a
+// Listens for PrepareForSleep while the script hears or reads power notices, and holds a
 // "sleep:idle" inhibitor lock while the script refuses standby.
 class LogindPower : public QObject {
     Q_OBJECT
@@ -32,7 +32,8 @@ class LogindPower : public QObject {
 };
 
 // Makes the power side of the runtime's session hooks: the lock behind [SYSTEM.KEINSTANDBY],
-// and, at the start of a run whose script has the label "PowerMeldung", the subscription.
+// and, at the start of a run whose script has the label "PowerMeldung" or reads
+// [SYSTEM.LETZTEPOWERMELDUNG], the subscription.
 void connectLogindPower(Runtime& rt);
 
 }  // namespace orbek

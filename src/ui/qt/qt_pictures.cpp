@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
 
 #include "interp/runtime.h"
@@ -23,8 +24,10 @@
 #include "ui/qt/layer_surface.h"
 #include "ui/qt/qt_colour.h"
 #include "ui/qt/qt_text.h"
+#include "ui/qt/wmf_render.h"
 #include "ui/rotation.h"
 #include "ui/graphics.h"
+#include "ui/wmf_reader.h"
 
 namespace orbek {
 
@@ -33,6 +36,8 @@ namespace {
 // Pictures larger than this many pixels are refused: a damaged or hostile file must not make
 // the runtime allocate gigabytes (a 16384 × 16384 picture is 1 GiB of pixels already).
 constexpr qint64 kMaxPicturePixels = qint64{8192} * 8192;
+// Metafiles are lists of drawing records; one larger than this is no picture a script shows.
+constexpr qint64 kMaxMetafileBytes = qint64{16} * 1024 * 1024;
 
 QImage onBackground(const QImage& img, const QColor& background) {
     QImage out(img.size(), QImage::Format_RGB32);
@@ -153,6 +158,18 @@ bool QtPictureBuffer::toClipboard() {
 }
 
 bool QtPictureBuffer::loadFile(const std::string& linuxPath) {
+    QFile file(QString::fromStdString(linuxPath));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray head = file.peek(64);
+        if (looksLikeWmf(std::string_view(head.constData(), static_cast<std::size_t>(head.size())))) {
+            if (file.size() > kMaxMetafileBytes) return false;
+            const QByteArray all = file.readAll();
+            const auto wmf =
+                readWmf(std::string_view(all.constData(), static_cast<std::size_t>(all.size())));
+            setImage(wmf ? renderWmf(*wmf) : QImage());
+            return present();
+        }
+    }
     QImageReader reader(QString::fromStdString(linuxPath));
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
@@ -203,8 +220,34 @@ bool QtPictureBuffer::loadDesktop() {
     return present();
 }
 
+namespace {
+
+// Without a desktop theme (the offscreen platform) Qt knows neither where icon themes live nor
+// which one to use: they are looked up in the XDG data folders, with the freedesktop fallback
+// theme, as a desktop would.
+void useDesktopIconThemes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const QStringList known = QIcon::themeSearchPaths();
+    const bool onDisk = std::any_of(known.begin(), known.end(),
+                                    [](const QString& p) { return !p.startsWith(QLatin1Char(':')); });
+    if (!onDisk) {
+        QStringList paths;
+        for (const QString& dir :
+             QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+            paths << dir + QStringLiteral("/icons");
+        paths << QDir::homePath() + QStringLiteral("/.icons");
+        QIcon::setThemeSearchPaths(paths + known);
+    }
+    if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QStringLiteral("hicolor"));
+}
+
+}  // namespace
+
 bool QtPictureBuffer::loadFileIcon(const std::string& linuxPath, int size) {
     if (!guiThere()) return false;
+    useDesktopIconThemes();
     const QMimeType mime = QMimeDatabase().mimeTypeForFile(QString::fromStdString(linuxPath));
     QIcon icon = QIcon::fromTheme(mime.iconName());
     if (icon.isNull()) icon = QIcon::fromTheme(mime.genericIconName());

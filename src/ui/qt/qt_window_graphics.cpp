@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "interp/runtime.h"
 #include "ui/qt/display_window.h"
+#include "ui/qt/foreign_window_shot.h"
 #include "ui/qt/layer_surface.h"
 #include "ui/qt/picture_box.h"
 #include "ui/qt/qt_pictures.h"
@@ -109,8 +110,8 @@ bool elementPicture(Runtime& rt, std::string_view window, std::string_view id,
     return false;
 }
 
-// A shot of the inner area of the runtime's own window with that caption; the active window
-// for an empty title.
+// A shot of the inner area of the runtime's own window with that caption (the active window for
+// an empty title), else of another program's window found by that title.
 bool windowShot(Runtime& rt, std::string_view title, PictureBuffer& buffer) {
     QtWindowSystem* ws = qtWindows(rt);
     auto* buf = dynamic_cast<QtPictureBuffer*>(&buffer);
@@ -133,7 +134,10 @@ bool windowShot(Runtime& rt, std::string_view title, PictureBuffer& buffer) {
                 break;
             }
     }
-    if (!shot) return false;
+    if (!shot) {
+        buf->setImage(foreignWindowShot(rt, title));
+        return buf->present();
+    }
     ws->settle();
     buf->setImage(shot->grab().toImage());
     return buf->present();

@@ -12,8 +12,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRubberBand>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <cmath>
@@ -23,6 +25,7 @@
 #include "base/text.h"
 #include "interp/interrupt.h"
 #include "interp/label_lookup.h"
+#include "interp/program_end.h"
 #include "interp/runtime.h"
 #include "ui/event_dispatch.h"
 #include "ui/event_names.h"
@@ -529,9 +532,17 @@ bool WindowEvents::dragEvent(QWidget* window, const ElementRef& e, QEvent* event
         return true;
     }
     const bool drop = event->type() == QEvent::Drop;
-    setDropVariables(rt_, files, drop);
-    raiseElement(window, e, drop ? eventname::Drop : eventname::Drag,
-                 e.isList() ? interruptmode::Queue : interruptmode::Now);
+    // The routine runs once the platform is done with the event: it still answers the drag
+    // source through the window, which a routine that ends the program closes.
+    const QPointer<QWidget> guard(window);
+    QTimer::singleShot(0, this, [this, guard, e, files, drop] {
+        if (!guard) return;
+        guarded([&] {
+            setDropVariables(rt_, files, drop);
+            raiseElement(guard, e, drop ? eventname::Drop : eventname::Drag,
+                         e.isList() ? interruptmode::Queue : interruptmode::Now);
+        });
+    });
     de->setDropAction(Qt::CopyAction);
     de->accept();
     return true;

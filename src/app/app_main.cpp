@@ -20,9 +20,9 @@
 #include "interp/runtime.h"
 #include "platform/atomic_file.h"
 #include "script/listing.h"
-#include "ui/dialog_log.h"
-#include "ui/scripted_dialogs.h"
-#include "ui/terminal_dialogs.h"
+#include "platform/dialog_log.h"
+#include "platform/scripted_dialogs.h"
+#include "platform/terminal_dialogs.h"
 
 namespace orbek {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/gui_loader.h"
-#include "ui/dialogs.h"
+#include "platform/dialogs.h"
 
 namespace orbek {
 

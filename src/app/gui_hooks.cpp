@@ -13,6 +13,11 @@
 #include "platform/wmi_types.h"
 #include "sys/power_events.h"
 #include "ui/status_command.h"
+#include "sys/ipc_state.h"
+#include "sys/media_state.h"
+#include "sys/sys_state.h"
+#include "ui/graphics.h"
+#include "ui/ui_state.h"
 
 namespace orbek {
 
@@ -67,7 +72,7 @@ void deferToGui(Runtime& rt, GuiLoader& gui, bool display) {
     loadOnCall(g.printerPage, gui);
     loadOnCall(g.printerMargins, gui);
 
-    SessionControl& s = rt.sys.session;
+    SessionControl& s = rt.sys->session;
     for (auto* call : {&s.logOff, &s.powerOff, &s.reboot, &s.suspend, &s.hibernate})
         loadOnCall(*call, gui);
     // Before the Qt side is there no lock is held, so letting go of it needs nothing.
@@ -77,7 +82,8 @@ void deferToGui(Runtime& rt, GuiLoader& gui, bool display) {
         *hook = LoadOnCall<void, bool>{hook, loader};
         (*hook)(on);
     };
-    loadOnCall(rt.ipc.dde.connect, gui);
+    loadOnCall(rt.ipc->dde.connect, gui);
+    loadOnCall(rt.ipc->sendExternalMessage, gui);
     setServiceSource([loader = &gui] {
         setServiceSource(nullptr);  // the Qt side sets the real source; no second try
         loader->load();
@@ -85,8 +91,8 @@ void deferToGui(Runtime& rt, GuiLoader& gui, bool display) {
     });
 
     // The status window is the Qt side's; closing one that was never made only resets the bar.
-    loadOnCall(rt.ui.status.window, gui);
-    rt.ui.status.closeWindow = [](Runtime& r) { resetStatusState(r.ui.status); };
+    loadOnCall(rt.ui->status.window, gui);
+    rt.ui->status.closeWindow = [](Runtime& r) { resetStatusState(r.ui->status); };
     connectStatusFileHooks(rt);
 
     if (display) {
@@ -95,9 +101,9 @@ void deferToGui(Runtime& rt, GuiLoader& gui, bool display) {
         loadOnCall(rt.builtins.clipboard.writeClipboard, gui);
         loadOnCall(rt.builtins.fontFamilies, gui);
         loadOnCall(rt.fileOps.fontResource, gui);
-        loadOnCall(rt.media.loadBackend, gui);
-        loadOnCall(rt.media.beep, gui);
-        ScreenSource& screen = rt.sys.screen;
+        loadOnCall(rt.media->loadBackend, gui);
+        loadOnCall(rt.media->beep, gui);
+        ScreenSource& screen = rt.sys->screen;
         loadOnCall(screen.monitors, gui);
         loadOnCall(screen.pointer, gui);
         loadOnCall(screen.mouseButtons, gui);
@@ -113,7 +119,8 @@ void deferToGui(Runtime& rt, GuiLoader& gui, bool display) {
     rt.runStartSteps.insert(rt.runStartSteps.begin(), [loader = &gui](Runtime& r) {
         loader->runStarted();
         if (loader->loaded()) return;
-        if (programNeedsWidgets(r.program) || SucheLabel(r, kPowerEventLabel) >= 0)
+        if (programNeedsWidgets(r.program) || SucheLabel(r, kPowerEventLabel) >= 0 ||
+            programReadsLastPowerEvent(r.program))
             r.host.startTimer(kGuiStartTimer, 0, false, [loader] { loader->load(); });
         else if (sessionBusPresent())
             r.host.startTimer(kGuiStartTimer, kBusPublishDelayMs, false,

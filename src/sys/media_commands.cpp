@@ -18,6 +18,7 @@
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
 #include "vars/variables.h"
+#include "ui/window_system.h"
 
 namespace orbek {
 
@@ -73,8 +74,8 @@ void sendQuiet(Runtime& rt, const std::string& command) {
 }  // namespace
 
 void StopAllSounds(Runtime& rt, bool keepAdditional) {
-    if (rt.media.midi) rt.media.midi->terminate();
-    if (!rt.media.devices) return;  // nothing was ever played
+    if (rt.media->midi) rt.media->midi->terminate();
+    if (!rt.media->devices) return;  // nothing was ever played
     MciDevices& d = mediaDevices(rt);
     d.stopWave();
     const std::string main(kMainSoundAlias);
@@ -156,8 +157,8 @@ void soundCommand(Runtime& rt, std::string& parameter) {
             case 'M': flags.multimedia = true; break;
             case 'P': StopAllSounds(rt, false); return;
             case 'T': midiOutput(rt).setType(wholeNumber(rt, value)); break;
-            case 'V': rt.media.midiVolume = wholeNumber(rt, value); break;
-            case 'N': midiOutput(rt).playNote(wholeNumber(rt, value), rt.media.midiVolume); break;
+            case 'V': rt.media->midiVolume = wholeNumber(rt, value); break;
+            case 'N': midiOutput(rt).playNote(wholeNumber(rt, value), rt.media->midiVolume); break;
             default: break;
         }
     }

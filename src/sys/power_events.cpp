@@ -2,10 +2,18 @@
 #include "sys/power_events.h"
 
 #include "interp/interrupt.h"
+#include "base/text.h"
 #include "interp/runtime.h"
+#include "script/script_program.h"
 #include "sys/sys_state.h"
 
 namespace orbek {
+
+bool programReadsLastPowerEvent(const ScriptProgram& program) {
+    for (const ScriptLine& line : program.lines)
+        if (upper(line.Parameter).find(kLastPowerEventItem) != std::string::npos) return true;
+    return false;
+}
 
 bool refusesSleep(std::int16_t noStandby) { return (noStandby & 3) != 0; }
 

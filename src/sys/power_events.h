@@ -8,6 +8,7 @@
 namespace orbek {
 
 class Runtime;
+struct ScriptProgram;
 
 // The label that hears power notices.
 inline constexpr std::string_view kPowerEventLabel = "PowerMeldung";
@@ -28,6 +29,10 @@ bool refusesSleep(std::int16_t noStandby);
 // A power notice: its code is kept for [SYSTEM.LETZTEPOWERMELDUNG], and the label
 // "PowerMeldung" runs deferred while interrupts are enabled.
 void deliverPowerEvent(Runtime& rt, int code);
+
+// True when a line of the script names the last power notice: it must be heard even without a
+// routine for it.
+bool programReadsLastPowerEvent(const ScriptProgram& program);
 
 // Hands the present no-standby bits to the session layer (takes or releases the lock).
 void applyNoStandby(Runtime& rt);

@@ -8,6 +8,7 @@
 #include "interp/runtime.h"
 #include "sys/foreign_access.h"
 #include "sys/window_handles.h"
+#include "ui/window_system.h"
 
 namespace orbek {
 

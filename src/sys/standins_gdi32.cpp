@@ -7,6 +7,9 @@
 #include "sys/standin_tables.h"
 #include "sys/standin_window_target.h"
 #include "sys/sys_names.h"
+#include "sys/dll_state.h"
+#include "sys/sys_state.h"
+#include "ui/window_system.h"
 
 namespace orbek {
 
@@ -32,25 +35,25 @@ std::int64_t getDC(StandInCall& c) {
 }
 
 std::int64_t releaseDC(StandInCall& c) {
-    return c.rt.dll.deviceContexts.erase(c.number(1)) ? 1 : 0;
+    return c.rt.dll->deviceContexts.erase(c.number(1)) ? 1 : 0;
 }
 
 // GetPixel(context, x, y): the drawing layer of our window, or the screen.
 std::int64_t getPixel(StandInCall& c) {
-    const auto it = c.rt.dll.deviceContexts.find(c.number(0));
-    if (it == c.rt.dll.deviceContexts.end()) return kInvalidColour;
+    const auto it = c.rt.dll->deviceContexts.find(c.number(0));
+    if (it == c.rt.dll->deviceContexts.end()) return kInvalidColour;
     const int x = static_cast<int>(c.number(1)), y = static_cast<int>(c.number(2));
     const StandInWindow w(c.rt, it->second);
     std::int64_t colour = -1;
     if (w.ownWindow()) {
         colour = c.rt.windows->pixelColor(w.ownWindow(), x, y);
-    } else if (c.rt.sys.screen.pixelColour) {
+    } else if (c.rt.sys->screen.pixelColour) {
         PixelRect r;
         if (w.outerRect(r)) {  // another program's window: its part of the screen
             if (x >= r.w || y >= r.h) return kInvalidColour;
-            colour = c.rt.sys.screen.pixelColour(r.x + x, r.y + y);
+            colour = c.rt.sys->screen.pixelColour(r.x + x, r.y + y);
         } else {
-            colour = c.rt.sys.screen.pixelColour(x, y);
+            colour = c.rt.sys->screen.pixelColour(x, y);
         }
     }
     return colour < 0 || x < 0 || y < 0 ? kInvalidColour : colour;

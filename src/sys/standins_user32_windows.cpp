@@ -7,6 +7,9 @@
 #include "sys/standin_tables.h"
 #include "sys/standin_window_target.h"
 #include "sys/sys_names.h"
+#include "sys/sys_state.h"
+#include "ui/input_state.h"
+#include "ui/window_system.h"
 
 namespace orbek {
 
@@ -183,7 +186,7 @@ std::int64_t getSystemMetrics(StandInCall& c) {
 std::int64_t getCursorPos(StandInCall& c) {
     int x = 0, y = 0;
     if (c.rt.windows) c.rt.windows->pointerPos(x, y);
-    else if (c.rt.sys.screen.pointer) c.rt.sys.screen.pointer(x, y);
+    else if (c.rt.sys->screen.pointer) c.rt.sys->screen.pointer(x, y);
     std::string bytes;
     for (std::int64_t v : {x, y})
         for (int k = 0; k < 4; ++k) bytes += static_cast<char>(static_cast<std::uint64_t>(v) >> (8 * k));
@@ -191,14 +194,14 @@ std::int64_t getCursorPos(StandInCall& c) {
 }
 
 std::int64_t setCursorPos(StandInCall& c) {
-    if (!c.rt.input.hooks.movePointer) return 0;
-    c.rt.input.hooks.movePointer(static_cast<int>(c.number(0)), static_cast<int>(c.number(1)));
+    if (!c.rt.input->hooks.movePointer) return 0;
+    c.rt.input->hooks.movePointer(static_cast<int>(c.number(0)), static_cast<int>(c.number(1)));
     return 1;
 }
 
 bool mouseButtonDown(Runtime& rt, int vk) {
-    if (!rt.sys.screen.mouseButtons) return false;
-    const int buttons = rt.sys.screen.mouseButtons();
+    if (!rt.sys->screen.mouseButtons) return false;
+    const int buttons = rt.sys->screen.mouseButtons();
     return (vk == kVkLButton && (buttons & 1)) || (vk == kVkRButton && (buttons & 2)) ||
            (vk == kVkMButton && (buttons & 4));
 }

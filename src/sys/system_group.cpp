@@ -106,8 +106,8 @@ std::string readSystem(Runtime& rt, const Bracket& br) {
     if (item == "PROZESSID") return std::to_string(::getpid());
     if (item == "LETZTEPROZESSID") return std::to_string(rt.sys->LastProcessId);
     if (item == "EXITCODE") return std::to_string(rt.ExitCode);
-    if (item == "LETZTEREXITCODE") return std::to_string(rt.sys.LastExitCode);
-    if (item == kLastPowerEventItem) return std::to_string(rt.sys.LastPowerEvent);
+    if (item == "LETZTEREXITCODE") return std::to_string(rt.sys->LastExitCode);
+    if (item == kLastPowerEventItem) return std::to_string(rt.sys->LastPowerEvent);
     if (item == "KEINSTANDBY") {
         const int v = rt.sys->NoStandby;
         return std::to_string(v < 0 ? -v : v);

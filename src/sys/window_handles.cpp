@@ -2,6 +2,7 @@
 #include "sys/window_handles.h"
 
 #include "interp/runtime.h"
+#include "ui/window_system.h"
 
 namespace orbek {
 

@@ -31,7 +31,7 @@ std::int64_t messageValue(Runtime& rt, std::string_view text) {
 
 bool sendExternal(Runtime& rt, const Target& t, bool wait) {
     const std::int64_t value = messageValue(rt, t.value);
-    if (rt.ipc.sendExternalMessage) rt.ipc.sendExternalMessage(rt, value, wait);
+    if (rt.ipc->sendExternalMessage) rt.ipc->sendExternalMessage(rt, value, wait);
     return true;
 }
 

@@ -119,8 +119,8 @@ void crop(Runtime& rt, PictureBuffer& buf, const PictureSpec& spec) {
 }  // namespace
 
 bool GetPicture(Runtime& rt, std::string_view specText, std::int64_t background, bool keep) {
-    if (!rt.graphics.buffer && rt.graphics.needBuffer) rt.graphics.needBuffer(rt);
-    PictureBuffer* buf = rt.graphics.buffer.get();
+    if (!rt.graphics->buffer && rt.graphics->needBuffer) rt.graphics->needBuffer(rt);
+    PictureBuffer* buf = rt.graphics->buffer.get();
     if (!buf) return false;
     const ColourNumber bg = background < 0 || background > kMaxColour
                                 ? kWhite

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -49,13 +50,27 @@ TEST(DropE2E, TheMaskDecidesOnTheFirstFile) {
                               " XDG_DATA_HOME='" + dir.path() + "/.xdg'";
     if (const char* asan = std::getenv("ASAN_OPTIONS"))
         environment += std::string(" ASAN_OPTIONS='") + asan + ":strict_string_checks=0'";
-    const pid_t runtime = startProgram(
-        "/bin/sh", {"-c", "cd '" + dir.path() + "' && env " + environment + " '" + orbekExe() +
-                              "' drop >run.log 2>&1"});
-    ASSERT_GT(runtime, 0);
-    ASSERT_TRUE(waitForFile(dir.file("bereit.txt"), 20000)) << readFile(dir.file("run.log"));
+    // Each drag goes to a runtime of its own: two drags in a row from the same helper window id
+    // can reach the toolkit before it has taken the first one's leave.
+    const auto startRuntime = [&] {
+        std::remove(dir.file("bereit.txt").c_str());
+        const pid_t runtime = startProgram(
+            "/bin/sh", {"-c", "cd '" + dir.path() + "' && exec env " + environment + " '" +
+                                  orbekExe() + "' drop >>run.log 2>&1"});
+        EXPECT_TRUE(waitForFile(dir.file("bereit.txt"), 20000)) << readFile(dir.file("run.log"));
+        return runtime;
+    };
+
     // A bitmap first: refused, although the second file is a text file.
+    pid_t runtime = startRuntime();
+    ASSERT_GT(runtime, 0);
     EXPECT_EQ(dragOnto(dir, "erster.txt", {"bild.bmp", "brief.txt"}), "refused");
+    ::kill(runtime, SIGKILL);
+    waitProgram(runtime, 20000);
+    EXPECT_EQ(readFile(dir.file("drop.txt")), "");
+
+    runtime = startRuntime();
+    ASSERT_GT(runtime, 0);
     EXPECT_EQ(dragOnto(dir, "zweiter.txt", {"brief.txt", "bild.bmp"}), "accepted");
     const int rc = waitProgram(runtime, 20000);
     if (rc < 0) ::kill(runtime, SIGKILL);

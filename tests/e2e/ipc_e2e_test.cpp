@@ -234,7 +234,10 @@ TEST(WindowMessagesE2E, ExternalAndNumberedMessagesBetweenProcesses) {
         common + "ORBEK_DIALOG_LOG=sender.log '" + exe + "' wartend || exit 4\n" +
         // Each routine runs 20 ms after its message, and a later message replaces one that
         // waits: the next message goes once the routine has shown its box.
-        seen("extern:42") + common + "'" + exe + "' gepostet || exit 5\n" + seen("extern:5") +
+        // The pause lets the receiver go idle: a posted message from a script that ends at once
+        // must still be taken (it was refused once its sender had left the bus).
+        seen("extern:42") + "sleep 0.5\n" + common + "'" + exe + "' gepostet || exit 5\n" +
+        seen("extern:5") +
         deliver + "49331 $r 77 || exit 6\n" + deliver + "1025 1 1 || exit 7\nsleep 0.3\n" +
         deliver + "1024 3 -- -4 || exit 8\n"
         "wait $r; echo $? >empfang.rc\n";

@@ -7,9 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "e2e/bitmap_file.h"
-#include "e2e/e2e_support.h"
 #include "support/bitmap_file.h"
+#include "e2e/e2e_support.h"
 #include "ui/status_layout.h"
 
 namespace orbek::test {

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "e2e/bitmap_file.h"
+#include "support/bitmap_file.h"
 #include "e2e/e2e_support.h"
 #include "support/xvfb_display.h"
 

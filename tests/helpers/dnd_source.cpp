@@ -91,6 +91,18 @@ bool waitFor(Atom kind, XEvent& out) {
     return false;
 }
 
+// The server's present time, read from the notice of an empty property change. A drag carries
+// it like a real one: the target keeps the dragged data per time stamp, so two drags that both
+// said CurrentTime could be answered with the first one's files.
+Time serverTime() {
+    XSelectInput(d, source, PropertyChangeMask);
+    const Atom stamp = XInternAtom(d, "ORBEK_DND_TIME", False);
+    XChangeProperty(d, source, stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent e;
+    XWindowEvent(d, source, PropertyChangeMask, &e);
+    return e.xproperty.time;
+}
+
 bool writeResult(const char* path, const char* text) {
     FILE* f = std::fopen(path, "w");
     if (!f) return false;
@@ -120,12 +132,13 @@ int main(int argc, char** argv) {
     copy = atom("XdndActionCopy");
     proxy = atom("XdndProxy");
     source = XCreateSimpleWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, 0, 0);
-    XSetSelectionOwner(d, selection, source, CurrentTime);
+    const Time now = serverTime();
+    XSetSelectionOwner(d, selection, source, now);
     // The window may still be on its way to the screen.
     for (int i = 0; i < 100 && !(target = awareWindowAt(x, y)); ++i) ::usleep(50 * 1000);
     if (!target) return 3;
     sendToTarget(enter, 5L << 24, static_cast<long>(uriList), 0, 0);
-    sendToTarget(position, 0, (static_cast<long>(x) << 16) | y, CurrentTime,
+    sendToTarget(position, 0, (static_cast<long>(x) << 16) | y, static_cast<long>(now),
                  static_cast<long>(copy));
     XEvent answer;
     if (!waitFor(status, answer)) return 4;
@@ -133,7 +146,7 @@ int main(int argc, char** argv) {
         sendToTarget(leave, 0, 0, 0, 0);
         return writeResult(argv[1], "refused") ? 0 : 5;
     }
-    sendToTarget(drop, 0, CurrentTime, 0, 0);
+    sendToTarget(drop, 0, static_cast<long>(now), 0, 0);
     if (!waitFor(finished, answer)) return 6;
     return writeResult(argv[1], "accepted") ? 0 : 5;
 }

@@ -16,16 +16,17 @@ namespace {
 
 // The folders each layer of src/ may include from, besides its own. vars and interp are one
 // layer, the interpreter: the evaluator's handlers take the Runtime, and the Runtime holds the
-// variable store. ui/qt and media are the Qt sides of services that sys defines.
+// variable store. sys sits above ui: its Win32 stand-ins and video reach the runtime's windows
+// through the window-system interface. ui/qt and media are the Qt sides of both.
 const std::map<std::string, std::set<std::string>>& allowedIncludes() {
     static const std::map<std::string, std::set<std::string>> table = [] {
         const std::set<std::string> interpreter = {"base", "platform", "script", "vars", "interp"};
         std::set<std::string> ui = interpreter;
         ui.insert("ui");
-        std::set<std::string> sys = interpreter;
+        std::set<std::string> sys = ui;
         sys.insert("sys");
-        std::set<std::string> qt = ui;
-        qt.insert({"ui/qt", "sys"});
+        std::set<std::string> qt = sys;
+        qt.insert("ui/qt");
         std::set<std::string> wiring = qt;
         wiring.insert({"plugins", "media", "wiring"});
         std::set<std::string> app = wiring;

@@ -137,7 +137,7 @@ void connectBusServices(Runtime& rt) {
         // The time-out of opening a link: 10 s, the link time-out of the command.
         return openConversation(QDBusConnection::sessionBus(), app, topic, 10000, error);
     };
-    rt.ipc.sendExternalMessage = [](Runtime&, std::int64_t value, bool wait) {
+    rt.ipc->sendExternalMessage = [](Runtime&, std::int64_t value, bool wait) {
         return sendExternalMessage(QDBusConnection::sessionBus(), value, wait);
     };
     // Published shortly after the start: reaching the bus costs a round trip to the bus
@@ -153,7 +153,7 @@ void connectBusServices(Runtime& rt) {
             if (!bus.isConnected()) return;
             auto* server = new DdeServer(*r, bus, QCoreApplication::instance());
             server->publish();
-            r->ipc.dde.topicChanged = [server](Runtime&) { server->publish(); };
+            r->ipc->dde.topicChanged = [server](Runtime&) { server->publish(); };
             // Only a script with a routine for messages is reachable for them.
             if (hearsWindowMessages(*r))
                 (new MessageEndpoint(*r, bus, QCoreApplication::instance()))->publish();

@@ -6,6 +6,7 @@
 #include "platform/foreign_windows.h"
 #include "sys/foreign_access.h"
 #include "sys/foreign_window_search.h"
+#include "sys/sys_state.h"
 
 namespace orbek {
 
@@ -17,12 +18,12 @@ QImage foreignWindowShot(Runtime& rt, std::string_view title) {
         handle = windows.foreground();
     } else {
         // The search sets the current foreign window; a picture is no FENSTER command.
-        const WindowHandle keptHandle = rt.sys.foreignHandle;
-        const int keptDepth = rt.sys.foreignDepth;
+        const WindowHandle keptHandle = rt.sys->foreignHandle;
+        const int keptDepth = rt.sys->foreignDepth;
         FindForeignWindow(rt, title, false);
-        handle = rt.sys.foreignHandle;
-        rt.sys.foreignHandle = keptHandle;
-        rt.sys.foreignDepth = keptDepth;
+        handle = rt.sys->foreignHandle;
+        rt.sys->foreignHandle = keptHandle;
+        rt.sys->foreignDepth = keptDepth;
     }
     CapturedImage shot;
     if (!handle || !windows.capture(handle, shot) || shot.width <= 0 || shot.height <= 0)

@@ -55,24 +55,9 @@ void LogindPower::prepareForSleep(bool start) {
         [&] { deliverPowerEvent(rt_, start ? powerevent::Suspend : powerevent::ResumeSuspend); });
 }
 
-namespace {
-
-// True when a line of the script names the last power notice: it must be heard even without a
-// routine for it.
-bool programReadsLastPowerEvent(const ScriptProgram& program) {
-    for (const ScriptLine& line : program.lines) {
-        std::string upper = line.Parameter;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (upper.find(kLastPowerEventItem) != std::string::npos) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void connectLogindPower(Runtime& rt) {
     auto power = std::make_shared<LogindPower>(rt);
-    rt.sys.session.inhibitSleep = [power](bool on) { power->inhibit(on); };
+    rt.sys->session.inhibitSleep = [power](bool on) { power->inhibit(on); };
     // Only scripts that hear power notices or read the last one reach the system bus for them.
     rt.runStartSteps.push_back([power](Runtime& r) {
         if (SucheLabel(r, kPowerEventLabel) >= 0 || programReadsLastPowerEvent(r.program))

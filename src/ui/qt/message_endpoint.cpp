@@ -5,6 +5,8 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <vector>
 
 #include "interp/program_end.h"
 #include "interp/runtime.h"
@@ -20,6 +22,9 @@ constexpr const char* kInterface = "org.orbek.Messages1";
 // A script that does not answer within this time is left behind, so that one hanging program
 // does not stop the sender for good.
 constexpr int kDeliverTimeoutMs = 10000;
+// How long a posted message waits for its receipt. A receiver takes the message as soon as it
+// lets events run (its routine runs later), so this bounds only a receiver that is busy.
+constexpr int kPostReceiptTimeoutMs = 1000;
 
 QString ownName() { return QString::fromLatin1(kNamePrefix) + QString::number(::getpid()); }
 
@@ -55,7 +60,10 @@ bool sendExternalMessage(const QDBusConnection& bus, std::int64_t value, bool wa
     const auto names = bus.interface()->registeredServiceNames();
     if (!names.isValid()) return false;
     const QString own = ownName();
-    bool posted = false;
+    // A posted message still waits for the receiver to take it (not for its routine): the
+    // receiver checks the sender's user while the sender is on the bus, so a script that posts
+    // and ends at once would otherwise have its message refused as coming from nobody.
+    std::vector<QDBusPendingCall> receipts;
     for (const QString& name : names.value()) {
         if (!name.startsWith(QLatin1String(kNamePrefix)) || name == own) continue;
         QDBusMessage m = QDBusMessage::createMethodCall(name, QString::fromLatin1(kPath),
@@ -67,12 +75,9 @@ bool sendExternalMessage(const QDBusConnection& bus, std::int64_t value, bool wa
         if (wait)
             bus.call(m, QDBus::BlockWithGui, kDeliverTimeoutMs);
         else
-            posted = bus.send(m) || posted;
+            receipts.push_back(bus.asyncCall(m, kPostReceiptTimeoutMs));
     }
-    // Posted messages leave with the next turn of the event loop, which a script that ends at
-    // once never has: one call to the bus itself writes them out first (the bus keeps the order
-    // of a connection's messages), without waiting for the receivers.
-    if (posted) bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
+    for (QDBusPendingCall& receipt : receipts) receipt.waitForFinished();
     return true;
 }
 

@@ -192,7 +192,7 @@ void connectStatusWindow(Runtime& rt) {
     };
     rt.ui->status.closeWindow = [holder](Runtime& r) {
         holder->reset();
-        resetStatusState(r.ui.status);
+        resetStatusState(r.ui->status);
     };
     rt.endSteps.push_back([](Runtime& r) {
         if (r.ui->status.closeWindow) r.ui->status.closeWindow(r);

@@ -23,9 +23,14 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 
 namespace {
 
-// The limit of one input: far above what any input of the corpus needs, far below the minutes a
-// quadratic path takes.
+// The limit of one input: far above what any input of the corpus needs (the slowest takes about
+// 1 s), far below the minutes a quadratic path takes. The sanitizers' checks make the slowest
+// input about nine times dearer, so their build allows three times as much.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kMaxSecondsPerInput = 30.0;
+#else
 constexpr double kMaxSecondsPerInput = 10.0;
+#endif
 
 std::vector<std::string> corpusFiles() {
     std::vector<std::string> files;

@@ -13,8 +13,6 @@
 namespace orbek::test {
 namespace {
 
-std::string bin(const std::string& name) { return std::string(ORBEK_BINARY_DIR) + "/" + name; }
-
 // The bytes of a base64 text (the script's [CODE.BASE64 …]), up to its line end.
 std::string fromBase64(const std::string& text) {
     static const std::string alphabet =
@@ -136,9 +134,8 @@ TEST(DllWindowE2E, AnotherProgramsWindowThroughTheForeignLayer) {
     const std::string keys = dir.file("keys.txt");
     ScopedEnv env;
     env.set("DISPLAY", xvfb.name());
-    const pid_t client = startProgram(bin("orbek_x_client"), {"Fremdes Fenster", "Fremd", keys});
+    const pid_t client = startForeignWindow(keys);
     ASSERT_GT(client, 0);
-    ASSERT_TRUE(waitForFile(keys, 5000));
     writeScript(dir.file("fremd.ob3"),
                 "^Fremd\n°1.3\n"
                 "Variable\th=[SYSTEM.DLLAUFRUF user32;FindWindowA;0;\"Fremdes Fenster\"]\n"

@@ -1,10 +1,13 @@
 // Running the built executable.
 #include "e2e/e2e_support.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <sstream>
+
+#include "support/xvfb_display.h"
 
 namespace orbek::test {
 
@@ -49,6 +52,20 @@ RunResult runOrbek(const TempDir& dir, const std::string& args, const std::strin
 RunResult runOrbekWith(const TempDir& dir, const std::string& args, const std::string& answers,
                        const std::string& environment, const std::string& wrapper) {
     return runWith(dir, args, answers, environment, wrapper, orbekExe());
+}
+
+
+// The helper's window "Fremdes Fenster" (class Fremd) on the display in DISPLAY, once it has
+// taken the keyboard focus (its key log exists); 0 when it did not come up.
+pid_t startForeignWindow(const std::string& keyLog) {
+    const pid_t client = startProgram(std::string(ORBEK_BINARY_DIR) + "/orbek_x_client",
+                                      {"Fremdes Fenster", "Fremd", keyLog});
+    if (client > 0 && !waitForFile(keyLog, 5000)) {
+        ::kill(client, SIGTERM);
+        waitProgram(client, 5000);
+        return 0;
+    }
+    return client;
 }
 
 }  // namespace orbek::test

@@ -1,6 +1,8 @@
 // Running the built orbek executable on compiled scripts, headless, with a dialog log.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -28,5 +30,9 @@ std::string orbekExe();
 
 // Writes a compiled script from a listing into `path`.
 void writeScript(const std::string& path, const std::string& listing);
+
+// Starts the test X client's window "Fremdes Fenster" (class Fremd) on the display in DISPLAY
+// and waits until it has the keyboard focus (its key log exists); 0 when it did not come up.
+pid_t startForeignWindow(const std::string& keyLog);
 
 }  // namespace orbek::test

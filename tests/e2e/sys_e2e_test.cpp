@@ -137,18 +137,6 @@ TEST(SysE2E, SessionEndThroughLogind) {
     }
 }
 
-// The helper's window "Fremdes Fenster" (class Fremd) on the display in DISPLAY, once it has
-// taken the keyboard focus (its key log exists); 0 when it did not come up.
-pid_t startForeignWindow(const std::string& keyLog) {
-    const pid_t client = startProgram(bin("orbek_x_client"), {"Fremdes Fenster", "Fremd", keyLog});
-    if (client > 0 && !waitForFile(keyLog, 5000)) {
-        ::kill(client, SIGTERM);
-        waitProgram(client, 5000);
-        return 0;
-    }
-    return client;
-}
-
 TEST(SysE2E, ForeignWindowOnAPrivateXServer) {
     XvfbDisplay xvfb;
     if (!xvfb.ok()) GTEST_SKIP() << xvfb.problem();

@@ -22,8 +22,8 @@ bool runCommand(Runtime& rt, const Target& t) {
     // routine's return brings the run back to the line that made the assignment.
     const std::size_t former = rt.program.lines.size();
     const std::int16_t endLine = rt.run.EndLine;
-    rt.program.lines.push_back(ScriptLine{code, std::string(t.value), 0});
-    rt.program.lines.push_back(ScriptLine{cmd::Zurueck, std::string(), 0});
+    rt.program.lines.push_back(ScriptLine{code, std::string(t.value), 0, {}});
+    rt.program.lines.push_back(ScriptLine{cmd::Zurueck, std::string(), 0, {}});
     RunInterruptRoutine(rt, static_cast<int>(former));
     if (rt.program.lines.size() > former) rt.program.lines.resize(former);
     // The nested run set the last line to the appended `Zurueck`, which is gone again.

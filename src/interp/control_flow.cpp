@@ -1,11 +1,13 @@
 // Labels, jumps, calls, returns, If-blocks and the conditional break.
 #include "interp/control_flow.h"
 
+#include <memory>
 #include <string>
 
 #include "base/cp1252.h"
 #include "base/text.h"
 #include "interp/call_stack.h"
+#include "interp/compiled_line.h"
 #include "interp/command_registrations.h"
 #include "interp/conditions.h"
 #include "interp/interrupt.h"
@@ -15,6 +17,7 @@
 #include "interp/run_script.h"
 #include "interp/runtime.h"
 #include "vars/subst.h"
+#include "vars/subst_plan.h"
 
 namespace orbek {
 
@@ -126,10 +129,20 @@ void zurueck(Runtime& rt, std::string& parameter) {
     leaveRun(rt, true);
 }
 
+// The substitution plan of a `Wenn` line's condition, kept with the line.
+struct ConditionLine : LineCache {
+    SubstPlan plan;
+};
+
 // Tests the condition of a `Wenn` or an ElseIf `Sonst`; a Cancel in a question ends the
-// program. Returns whether the branch runs, or nothing when the program ends.
-bool blockCondition(Runtime& rt, const std::string& raw, bool& ended) {
-    std::string condition = DoSubst(rt, raw, 0);
+// program. Returns whether the branch runs, or nothing when the program ends. `plan`, when
+// given, belongs to `raw`.
+bool blockCondition(Runtime& rt, const std::string& raw, bool& ended, SubstPlan* plan = nullptr) {
+    std::string condition;
+    if (plan)
+        substPlanned(rt, raw, *plan, condition);
+    else
+        condition = DoSubst(rt, raw, 0);
     const int holds = TestCondition(rt, condition, false);
     if (rt.StopRequested) {
         rt.EndReason = 2;
@@ -141,8 +154,11 @@ bool blockCondition(Runtime& rt, const std::string& raw, bool& ended) {
 }
 
 void wenn(Runtime& rt, std::string& parameter) {
+    std::unique_ptr<ConditionLine> spare;
+    ConditionLine* kept = commandCache<ConditionLine>(rt);
+    if (!kept) kept = &keepCommandCache(rt, std::make_unique<ConditionLine>(), spare);
     bool ended = false;
-    if (blockCondition(rt, parameter, ended) || ended) return;
+    if (blockCondition(rt, parameter, ended, &kept->plan) || ended) return;
     int line = rt.CurrentLine;
     for (;;) {
         const int from = line;

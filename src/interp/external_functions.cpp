@@ -153,8 +153,8 @@ void LoadFunctionFile(Runtime& rt, std::string file) {
     const std::size_t before = f.size();
     for (ScriptLine& l : lines)
         if (l.Code != 0 && l.Code != cmd::Kommentar && !l.disabled()) f.push_back(std::move(l));
-    if (f.size() == before || f.back().Code != cmd::Zurueck) f.push_back(ScriptLine{cmd::Zurueck, {}, 0});
-    f.push_back(ScriptLine{kEndMark, {}, 0});
+    if (f.size() == before || f.back().Code != cmd::Zurueck) f.push_back(ScriptLine{cmd::Zurueck, {}, 0, {}});
+    f.push_back(ScriptLine{kEndMark, {}, 0, {}});
 }
 
 int FindFunction(const Runtime& rt, std::string_view name) {
@@ -169,6 +169,37 @@ int FindFunction(const Runtime& rt, std::string_view name) {
     }
     return -1;
 }
+
+namespace {
+// Copies a function's lines behind the program. The copies take along what the lines learned
+// on earlier calls (their compiled forms), so that a function called in a loop is not parsed
+// anew on every call; keepCompiledForms hands it back afterwards.
+void appendFunctionLines(Runtime& rt, int index, int lastIndex) {
+    auto& lines = rt.program.lines;
+    auto& f = rt.events.functions;
+    lines.reserve(lines.size() + static_cast<std::size_t>(lastIndex - index + 1));
+    for (int i = index; i <= lastIndex; ++i) {
+        ScriptLine& own = f[static_cast<std::size_t>(i)];
+        lines.push_back(own);
+        lines.back().cache = std::move(own.cache);
+    }
+}
+
+// Hands the compiled forms back to the function's own lines. A line whose copy no longer
+// matches (the function list changed meanwhile) keeps nothing.
+void keepCompiledForms(Runtime& rt, std::size_t copiesAt, int index, int lastIndex) {
+    auto& lines = rt.program.lines;
+    auto& f = rt.events.functions;
+    for (int i = index; i <= lastIndex; ++i) {
+        const std::size_t copy = copiesAt + static_cast<std::size_t>(i - index);
+        if (copy >= lines.size() || static_cast<std::size_t>(i) >= f.size()) return;
+        ScriptLine& own = f[static_cast<std::size_t>(i)];
+        ScriptLine& used = lines[copy];
+        if (own.Code == used.Code && own.Parameter == used.Parameter)
+            own.cache = std::move(used.cache);
+    }
+}
+}  // namespace
 
 void CallExternalFunction(Runtime& rt, std::string_view name, int index, int lastIndex) {
     if (rt.EventsBlocked) return;
@@ -185,7 +216,7 @@ void CallExternalFunction(Runtime& rt, std::string_view name, int index, int las
 
     auto& lines = rt.program.lines;
     const std::size_t oldCount = lines.size();
-    lines.insert(lines.end(), f.begin() + index, f.begin() + lastIndex + 1);
+    appendFunctionLines(rt, index, lastIndex);
     const int label = SucheLabel(rt, name);
     if (label >= 0) {
         const int interrupted = rt.CurrentLine;
@@ -197,6 +228,7 @@ void CallExternalFunction(Runtime& rt, std::string_view name, int index, int las
         }
     }
     // Nested calls have removed their own copies already: ours are the last lines again.
+    keepCompiledForms(rt, oldCount, index, lastIndex);
     if (lines.size() > oldCount) lines.resize(oldCount);
 }
 

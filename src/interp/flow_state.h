@@ -40,24 +40,12 @@ struct InterruptState {
     std::int32_t IntervalMs = 1000;
 };
 
-// The parts of a `Schleife` line that depend on its raw text alone: split once, not on every
-// pass. Option values stay unsubstituted; they are substituted and computed on each pass.
-struct ParsedLoopLine {
-    std::string condition;
-    std::vector<std::pair<char, std::string>> options;  // letter (upper case), value
-};
-
 struct FlowState {
     // Lines of the pending calls, newest last.
     std::vector<std::int32_t> CallStack;
     LastErrorInfo LastError;
     InterruptState interrupts;
     std::unordered_map<std::int32_t, LoopEnumeration> enumerations;
-    // Keyed by the raw parameter text, so a line whose text changes is parsed anew; bounded so
-    // that scripts building lines at run time cannot grow it forever.
-    // Shared pointers: a pass keeps its entry alive even if a nested run clears the cache.
-    std::unordered_map<std::string, std::shared_ptr<const ParsedLoopLine>> loopLines;
-    static constexpr std::size_t kMaxParsedLoopLines = 1024;
 
     // What the start of the main run resets.
     void resetForRun() {

@@ -1,10 +1,12 @@
 // Loops: `Schleife` with counter, condition or enumeration, and `SchleifenEnde`.
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "base/number_text.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "interp/compiled_line.h"
 #include "interp/conditions.h"
 #include "interp/control_flow.h"
 #include "interp/dir_listing.h"
@@ -13,6 +15,7 @@
 #include "platform/registry_keys.h"
 #include "vars/evaluator.h"
 #include "vars/subst.h"
+#include "vars/subst_plan.h"
 
 namespace orbek {
 
@@ -24,8 +27,65 @@ inline constexpr int Files = 1, FilesAndFolders = 2, FilesAndFoldersAlt = 3, Reg
                      RegistryValues = 5, WindowTitles = 6;
 }
 
-double optionNumber(Runtime& rt, std::string_view value) {
-    return Rechne(rt, DoSubst(rt, value, 0));
+// The parts of a `Schleife` line that depend on its raw text alone, worked out on the line's
+// first run. Option values are substituted and computed on each pass, except plain digits.
+struct LoopLine : LineCache {
+    struct Option {
+        char letter = 0;  // upper case
+        std::string value;
+        SubstPlan plan;
+        bool isConstant = false;  // plain digits: the number never changes
+        double constant = 0;
+        VarRef counter;  // Z: the counter's name, without brackets
+    };
+    std::string condition;
+    SubstPlan conditionPlan;
+    std::vector<Option> options;
+};
+
+// Digits alone, without a leading zero, up to 15 of them: text that computes to exactly the
+// number it shows, whatever the evaluator's settings.
+bool readPlainDigits(std::string_view text, double& out) {
+    if (text.empty() || text.size() > 15 || (text[0] == '0' && text.size() > 1)) return false;
+    std::int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    out = static_cast<double>(v);
+    return true;
+}
+
+std::unique_ptr<LoopLine> parseLoopLine(const std::string& parameter) {
+    auto p = std::make_unique<LoopLine>();
+    std::string options;
+    p->condition = parameter;
+    SplitLineO(p->condition, options, true);
+    char l = 0;
+    std::string v;
+    std::int32_t at = 0;
+    while (GetNextOption(options, l, v, at)) {
+        LoopLine::Option o;
+        o.letter = l;
+        o.value = v;
+        o.isConstant = readPlainDigits(v, o.constant);
+        if (l == 'Z') {
+            std::string name = v;
+            if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
+                name = name.substr(1, name.size() - 2);
+            o.counter = VarRef(name);
+        }
+        p->options.push_back(std::move(o));
+    }
+    return p;
+}
+
+double optionNumber(Runtime& rt, LoopLine::Option& o) {
+    // A stop request makes the evaluator's operators give 0; only its own way honours that.
+    if (o.isConstant && !rt.StopRequested) return o.constant;
+    std::string text;
+    substPlanned(rt, o.value, o.plan, text);
+    return Rechne(rt, text);
 }
 
 // The next item of the enumeration of the loop at `line`: the first one on entry from above,
@@ -64,48 +124,36 @@ void leaveLoop(Runtime& rt) {
 void schleife(Runtime& rt, std::string& parameter) {
     const bool fromEnd = rt.run.LoopReturn != 0;
     rt.run.LoopReturn = 0;
-    auto parsed = rt.flow.loopLines.find(parameter);
-    if (parsed == rt.flow.loopLines.end()) {
-        if (rt.flow.loopLines.size() >= FlowState::kMaxParsedLoopLines) rt.flow.loopLines.clear();
-        ParsedLoopLine p;
-        std::string options;
-        p.condition = parameter;
-        SplitLineO(p.condition, options, true);
-        char l = 0;
-        std::string v;
-        std::int32_t at = 0;
-        while (GetNextOption(options, l, v, at)) p.options.emplace_back(l, v);
-        parsed = rt.flow.loopLines
-                     .emplace(parameter, std::make_shared<const ParsedLoopLine>(std::move(p)))
-                     .first;
-    }
-    const std::shared_ptr<const ParsedLoopLine> keep = parsed->second;
-    const ParsedLoopLine& line = *keep;
-    std::string condition = line.condition.empty() ? std::string() : DoSubst(rt, line.condition, 0);
+    std::unique_ptr<LoopLine> spare;
+    LoopLine* line = commandCache<LoopLine>(rt);
+    if (!line) line = &keepCommandCache(rt, parseLoopLine(parameter), spare);
+    std::string condition;
+    if (!line->condition.empty()) substPlanned(rt, line->condition, line->conditionPlan, condition);
 
-    std::string name, pattern;
+    VarRef* counterRef = nullptr;
+    std::string pattern;
     double counter = 0, end = 0, step = 0;
     int kind = 0;
-    for (const auto& [letter, value] : line.options) {
-        switch (letter) {
+    for (LoopLine::Option& o : line->options) {
+        switch (o.letter) {
             case 'Z':
-                name = value;
-                if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
-                    name = name.substr(1, name.size() - 2);
+                counterRef = &o.counter;
                 step = 1;
                 break;
             case 'S':
                 if (!fromEnd) {
-                    counter = optionNumber(rt, value);
-                    if (!name.empty()) rt.vars.SetNumber(name, counter);
+                    counter = optionNumber(rt, o);
+                    if (counterRef && !counterRef->name.empty())
+                        rt.vars.SetNumber(*counterRef, counter);
                 }
                 break;
-            case 'E': end = optionNumber(rt, value); break;
-            case 'W': step = optionNumber(rt, value); break;
+            case 'E': end = optionNumber(rt, o); break;
+            case 'W': step = optionNumber(rt, o); break;
             case 'X':
-                if (!name.empty()) kind = toInt32HalfEven(optionNumber(rt, value));
+                if (counterRef && !counterRef->name.empty())
+                    kind = toInt32HalfEven(optionNumber(rt, o));
                 break;
-            case 'P': pattern = DoSubst(rt, value, 0); break;
+            case 'P': substPlanned(rt, o.value, o.plan, pattern); break;
             default: break;
         }
     }
@@ -118,10 +166,11 @@ void schleife(Runtime& rt, std::string& parameter) {
             leaveLoop(rt);
             return;
         }
-        rt.vars.SetVar(name, item);
+        rt.vars.SetVar(*counterRef, item);
     } else if (step != 0) {
         if (fromEnd) {
-            const AddResult r = rt.vars.AddToVar(name, step);
+            VarRef none;
+            const AddResult r = rt.vars.AddToVar(counterRef ? *counterRef : none, step);
             counter = r.ok ? r.value : 0.0;
         }
         if ((step > 0 && counter > end) || (step < 0 && counter < end)) {

@@ -9,6 +9,7 @@
 #include "interp/program_end.h"
 #include "interp/runtime.h"
 #include "vars/subst.h"
+#include "vars/subst_plan.h"
 
 namespace orbek {
 
@@ -55,20 +56,53 @@ void runStartReset(Runtime& rt) {
     rt.EndReason = 0;
     rt.vars.ClearVars();
     rt.labelIndex = LabelIndex{};  // a new run may come with a newly loaded program
+    expireCompiledLines(rt);
     for (auto& reset : rt.runStartSteps) guarded([&] { reset(rt); });
     scanLabels(rt);
 }
+
+namespace {
+
+// Marks the line whose handler runs, and lends it the parameter buffer of its nesting level,
+// for the time of one line; nested lines (a function called from a bracket) stack up.
+class RunningLine {
+public:
+    RunningLine(Runtime& rt, CompiledLine& line) : lines_(rt.compiled), outer_(lines_.running) {
+        if (lines_.buffers.size() <= lines_.depth)
+            lines_.buffers.push_back(std::make_unique<std::string>());
+        parameter_ = lines_.buffers[lines_.depth++].get();
+        lines_.running = &line;
+    }
+    ~RunningLine() {
+        lines_.running = outer_;
+        --lines_.depth;
+    }
+    RunningLine(const RunningLine&) = delete;
+    RunningLine& operator=(const RunningLine&) = delete;
+    std::string& parameter() { return *parameter_; }
+
+private:
+    CompiledLines& lines_;
+    CompiledLine* outer_;
+    std::string* parameter_;
+};
+
+}  // namespace
 
 void executeLine(Runtime& rt, int index) {
     const ScriptLine& line = rt.program.lines[static_cast<std::size_t>(index)];
     if (line.Code == cmd::Kommentar || line.disabled()) return;
     const CommandCode code = line.Code;
     guarded([&] {
-        std::string parameter;
-        if (takesRawParameter(code))
-            parameter = line.Parameter;
-        else {
-            parameter = DoSubst(rt, line.Parameter, 0);
+        CompiledLine& compiled = compiledLine(rt, line);
+        RunningLine running(rt, compiled);
+        std::string& parameter = running.parameter();
+        if (compiled.raw) {
+            parameter.assign(line.Parameter);
+        } else {
+            // `line` may move while the substitution runs: a function called from a bracket
+            // can grow the program. The text is read before that and the plan lives apart.
+            substPlanned(rt, line.Parameter, compiled.parameter, parameter);
             replaceAll(parameter, "\xB6", "\r\n");  // "¶" becomes CR LF, in place
         }
         if (rt.programEnded) return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interp/command_table.h"
+#include "interp/compiled_line.h"
 #include "interp/event_state.h"
 #include "interp/flow_state.h"
 #include "interp/host.h"
@@ -99,6 +100,8 @@ public:
     bool programEnded = false;
 
     RunControl* activeRun = nullptr;
+    // The lines' compiled forms: which one runs, and when they expire.
+    CompiledLines compiled;
 
     // Label lines upper-cased once per program; rebuilt when the program's lines change.
     mutable LabelIndex labelIndex;

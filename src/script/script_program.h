@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,41 @@ namespace orbek {
 
 using CommandCode = std::int32_t;
 
+// What the interpreter worked out about a line the first time it ran (its parse, its
+// substitution plan). The interpreter defines what it holds.
+struct LineCache {
+    virtual ~LineCache() = default;
+};
+
+// The cache travels with its line when the line moves, and a copy of a line starts without
+// one: a copied line may be changed, and its cache belongs to the text it was made from.
+class LineCacheSlot {
+public:
+    LineCacheSlot() = default;
+    LineCacheSlot(const LineCacheSlot&) noexcept {}
+    LineCacheSlot& operator=(const LineCacheSlot&) noexcept {
+        cache_.reset();
+        return *this;
+    }
+    LineCacheSlot(LineCacheSlot&&) noexcept = default;
+    LineCacheSlot& operator=(LineCacheSlot&&) noexcept = default;
+    ~LineCacheSlot() = default;
+
+    LineCache* get() const { return cache_.get(); }
+    LineCache& set(std::unique_ptr<LineCache> cache) const {
+        cache_ = std::move(cache);
+        return *cache_;
+    }
+
+private:
+    mutable std::unique_ptr<LineCache> cache_;
+};
+
 struct ScriptLine {
     CommandCode Code = 0;
     std::string Parameter;  // cp1252, exactly as stored after the version conversions
     std::int16_t Flags = 0; // bit 0: the line is disabled
+    LineCacheSlot cache;    // filled by the interpreter on the line's first run
 
     bool disabled() const { return (Flags & 1) != 0; }
 };

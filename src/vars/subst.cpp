@@ -8,6 +8,7 @@
 #include "interp/runtime.h"
 #include "vars/environment.h"
 #include "vars/name_registry.h"
+#include "vars/subst_scan.h"
 
 namespace orbek {
 
@@ -271,7 +272,10 @@ void DoSubstInPlace(Runtime& rt, std::string& text, int mode) {
     replaceEscapes(text);
     if (text.find(']') == std::string::npos) return;
     if (rt.vars.subst.names == &defaultSpecialRegistry() && substituteByTemplate(rt, text)) return;
+    scanBrackets(rt, text, mode);
+}
 
+void scanBrackets(Runtime& rt, std::string& text, int mode) {
     SubstState& st = rt.vars.subst;
     PreviewScope previewScope(st, mode);
     const SpecialRegistry& reg = *st.names;

@@ -13,24 +13,6 @@ namespace orbek {
 struct SpecialRegistry;
 const SpecialRegistry& defaultSpecialRegistry();
 
-// The parts of a `Variable` line that depend on its raw text alone, kept so that a line run a
-// million times in a loop is split only once. Nothing here depends on a variable's value.
-struct ParsedAssignment {
-    std::string name;     // text before the first "=", unsubstituted, spaces kept
-    std::string value;    // text after it, unsubstituted
-    std::string options;  // the option part after the "|" that SplitLineO chose
-    std::string multi;    // value of option M (unsubstituted), "" when absent or empty
-    // Which capital letters occur anywhere in the option part (bit 0 = 'A'): the options of the
-    // assignment are plain letter tests, so this answers all of them at once.
-    std::uint32_t letters = 0;
-    bool has(char c) const { return (letters >> (c - 'A')) & 1u; }
-    // Option C alone over "[a]", "[a]+[b]", "[a]-[b]" or "[a]*[b]" with plain variables: the
-    // sum can be taken from the variables' numeric shadows. `sumOp` is 0 for a single name.
-    bool numericSum = false;
-    char sumOp = 0;
-    std::string sumLeft, sumRight;
-};
-
 // Exact hash of a text, usable with string_view keys without copying.
 struct ExactHash {
     using is_transparent = void;
@@ -64,16 +46,10 @@ struct SubstState {
     bool limitReached = false;
     std::string limitText;
 
-    // Raw `Variable` texts already split. Keyed by content, so a changed line is split anew.
-    std::unordered_map<std::string, ParsedAssignment, ExactHash, std::equal_to<>> assignments;
-    // Texts already cut into templates; bounded like the assignments.
+    // Texts already cut into templates; bounded, so that scripts that build texts at run time
+    // cannot make it grow forever.
     std::unordered_map<std::string, SubstTemplate, ExactHash, std::equal_to<>> templates;
     static constexpr std::size_t kMaxCachedTemplates = 4096;
-
-    // `Variable` commands running (more than one when a bracket calls a script function).
-    int assignmentDepth = 0;
-    // Bounds the cache: scripts that build their lines at run time cannot make it grow forever.
-    static constexpr std::size_t kMaxCachedAssignments = 4096;
 };
 
 }  // namespace orbek

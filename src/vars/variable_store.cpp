@@ -1,6 +1,7 @@
 // The variable table.
 #include "vars/variable_store.h"
 
+#include <atomic>
 #include <charconv>
 
 #include <cmath>
@@ -27,6 +28,13 @@ bool FoldedEqual::operator()(std::string_view a, std::string_view b) const noexc
 }
 
 namespace {
+// Epochs are unique across every store of the process, so a position remembered for one
+// runtime's table can never pass for one of another.
+std::uint64_t nextTableEpoch() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 // Whole numbers below 10^15 format to plain digits that read back as exactly the same number;
 // only they may live as a shadow. Negative zero formats as "0", which reads back as +0.
 bool shadowable(double v) {
@@ -49,6 +57,61 @@ VariableTable::Entry* VariableStore::entryFor(std::string_view name) {
     table_.entries.push_back({std::string(name), std::string()});
     table_.index.emplace(std::string(name), position);
     return &table_.entries.back();
+}
+
+VarRef::VarRef(std::string_view n) : name(n), remembers(trimView(n).size() == n.size()) {}
+
+VariableStore::VariableStore() : epoch_(nextTableEpoch()) {}
+
+VariableTable::Entry* VariableStore::entryFor(VarRef& ref, bool create) {
+    if (ref.epoch == epoch_) {
+        VariableTable::Entry& e = table_.entries[static_cast<std::size_t>(ref.position)];
+        // A write in other letter case changed the spelling; this write brings its own back.
+        if (create && e.name != ref.name) e.name.assign(ref.name);
+        return &e;
+    }
+    VariableTable::Entry* e = nullptr;
+    if (create) {
+        e = entryFor(ref.name);
+    } else {
+        auto it = table_.index.find(trimView(ref.name));
+        if (it != table_.index.end()) e = &table_.entries[static_cast<std::size_t>(it->second)];
+    }
+    if (!e || !ref.remembers) return e;
+    ref.epoch = epoch_;
+    ref.position = static_cast<std::int32_t>(e - table_.entries.data());
+    return e;
+}
+
+bool VariableStore::SetVar(VarRef& ref, std::string_view value) {
+    VariableTable::Entry* e = entryFor(ref, true);
+    if (!e) return false;
+    e->value.assign(value);
+    e->hasNumber = false;
+    e->textPending = false;
+    return true;
+}
+
+bool VariableStore::SetNumber(VarRef& ref, double value) {
+    if (!shadowable(value)) return SetVar(ref.name, formatNumber(value));
+    VariableTable::Entry* e = entryFor(ref, true);
+    if (!e) return false;
+    e->number = value;
+    e->hasNumber = true;
+    e->textPending = true;
+    return true;
+}
+
+bool VariableStore::numberOf(VarRef& ref, double& out) {
+    const VariableTable::Entry* e = entryFor(ref, false);
+    if (!e || !e->hasNumber) return false;
+    out = e->number;
+    return true;
+}
+
+const std::string* VariableStore::find(VarRef& ref) {
+    const VariableTable::Entry* e = entryFor(ref, false);
+    return e ? &e->text() : nullptr;
 }
 
 bool VariableStore::SetVar(std::string_view name, std::string_view value) {
@@ -93,7 +156,15 @@ std::string VariableStore::GetVar(std::string_view name) const {
 AddResult VariableStore::AddToVar(std::string_view name, double step) {
     auto it = table_.index.find(trimView(name));
     if (it == table_.index.end()) return {0.0, true};
-    VariableTable::Entry& e = table_.entries[static_cast<std::size_t>(it->second)];
+    return addTo(table_.entries[static_cast<std::size_t>(it->second)], step);
+}
+
+AddResult VariableStore::AddToVar(VarRef& ref, double step) {
+    VariableTable::Entry* e = entryFor(ref, false);
+    return e ? addTo(*e, step) : AddResult{0.0, true};
+}
+
+AddResult VariableStore::addTo(VariableTable::Entry& e, double step) {
     double current = 0;
     if (e.hasNumber)
         current = e.number;
@@ -120,6 +191,7 @@ AddResult VariableStore::AddToVar(std::string_view name, double step) {
 }
 
 void VariableStore::ClearVars() {
+    epoch_ = nextTableEpoch();
     table_.entries.resize(1);
     table_.index.clear();
 }
@@ -128,12 +200,14 @@ void VariableStore::saveTo(SavedVarTable& savedTable) {
     savedTable.table = std::move(table_);
     savedTable.held = true;
     table_ = VariableTable{};
+    epoch_ = nextTableEpoch();
 }
 
 void VariableStore::restoreFrom(SavedVarTable& savedTable) {
     table_ = std::move(savedTable.table);
     savedTable.table = VariableTable{};
     savedTable.held = false;
+    epoch_ = nextTableEpoch();
 }
 
 bool readLocaleNumber(std::string_view text, double& out) {

@@ -57,6 +57,19 @@ struct SavedVarTable {
     VariableTable table;
 };
 
+// A name that a program line uses on every run, with the position it was found at. The position
+// holds while the table is the same one (no `Variablen` swap, no function call's own table, no
+// clearing); `epoch` tells. Reads trim a name and writes do not, so a name with blanks at its
+// ends may mean two variables and is looked up every time.
+struct VarRef {
+    VarRef() = default;
+    explicit VarRef(std::string_view n);
+    std::string name;
+    bool remembers = false;   // the name has no blanks at its ends
+    std::uint64_t epoch = 0;  // 0: not found yet
+    std::int32_t position = 0;
+};
+
 // Result of `AddToVar`: ok is false when the stored text is not a number.
 // The new value of a counter. Kept in double precision: in single precision a counter past
 // 16777216 loses its last digits and a loop to 20000000 would run one pass too many.
@@ -67,6 +80,7 @@ struct AddResult {
 
 class VariableStore {
 public:
+    VariableStore();
     // Positions are 16-bit signed numbers in the scripts' world: at most 32767 variables.
     static constexpr std::int32_t kMaxVariables = 32767;
 
@@ -79,6 +93,13 @@ public:
     bool SetNumber(std::string_view name, double value);
     // The shadow of a variable, when it has one; false sends the caller to the text.
     bool numberOf(std::string_view name, double& out) const;
+    // The same through a remembered position; `ref.name` is taken exactly as written for the
+    // writes and trimmed for the reads, like the forms above.
+    bool SetVar(VarRef& ref, std::string_view value);
+    bool SetNumber(VarRef& ref, double value);
+    bool numberOf(VarRef& ref, double& out);
+    AddResult AddToVar(VarRef& ref, double step);
+    const std::string* find(VarRef& ref);
     // The value of the variable whose name equals the trimmed `name` ("" when there is none).
     std::string GetVar(std::string_view name) const;
     // The stored value without a copy, or nullptr. Valid until the next write to the table.
@@ -111,8 +132,14 @@ public:
 private:
     // The entry of `name`, made empty when missing; null when the table is full.
     VariableTable::Entry* entryFor(std::string_view name);
+    // The entry `ref` names, through its remembered position when that still holds; null when
+    // the name is missing (and `create` is false) or the table is full.
+    VariableTable::Entry* entryFor(VarRef& ref, bool create);
+    static AddResult addTo(VariableTable::Entry& e, double step);
 
     VariableTable table_;
+    // Changes whenever table_ becomes another table, so remembered positions expire.
+    std::uint64_t epoch_;
 };
 
 // Reads a number the way the platform's locale-aware conversion does on a German system:

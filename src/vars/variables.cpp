@@ -59,6 +59,34 @@ void SetVar(Runtime& rt, std::string_view name, double value, bool bypassSpecial
     if (!rt.vars.SetNumber(name, value)) reportOverflow(rt);
 }
 
+namespace {
+// Decides, once per table of special names, whether the target is a plain variable.
+bool plainTarget(Runtime& rt, AssignTarget& target) {
+    const SpecialRegistry* reg = rt.vars.subst.names;
+    if (target.registry != reg) {
+        target.registry = reg;
+        target.plain = !mayBeSpecial(*reg, target.ref.name);
+    }
+    return target.plain;
+}
+}  // namespace
+
+void SetVar(Runtime& rt, AssignTarget& target, std::string_view value) {
+    if (!plainTarget(rt, target)) {
+        SetVar(rt, target.ref.name, value);
+        return;
+    }
+    if (!rt.vars.SetVar(target.ref, value)) reportOverflow(rt);
+}
+
+void SetVar(Runtime& rt, AssignTarget& target, double value) {
+    if (!plainTarget(rt, target)) {
+        SetVar(rt, target.ref.name, value);
+        return;
+    }
+    if (!rt.vars.SetNumber(target.ref, value)) reportOverflow(rt);
+}
+
 std::string GetVar(const Runtime& rt, std::string_view name) { return rt.vars.GetVar(name); }
 
 AddResult AddToVar(Runtime& rt, std::string_view name, double step) {

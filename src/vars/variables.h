@@ -10,6 +10,7 @@
 namespace orbek {
 
 class Runtime;
+struct SpecialRegistry;
 
 // Writes a variable. Unless `bypassSpecial`, names that denote a setting of the runtime
 // (window properties, RNDSTART, …) change that setting instead. A write that would create a
@@ -21,6 +22,19 @@ inline void SetVar(Runtime& rt, std::string_view name, const char* value,
                    bool bypassSpecial = false) {
     SetVar(rt, name, std::string_view(value), bypassSpecial);
 }
+
+// The target of an assignment line, worked out on the line's first run: whether its name can
+// only be a plain variable, and where that variable was found.
+struct AssignTarget {
+    explicit AssignTarget(std::string_view name) : ref(name) {}
+    VarRef ref;
+    const SpecialRegistry* registry = nullptr;  // the table `plain` was decided with
+    bool plain = false;
+};
+// The same writes as above, to a target worked out once.
+void SetVar(Runtime& rt, AssignTarget& target, std::string_view value);
+void SetVar(Runtime& rt, AssignTarget& target, double value);
+
 std::string GetVar(const Runtime& rt, std::string_view name);
 AddResult AddToVar(Runtime& rt, std::string_view name, double step);
 

@@ -1,16 +1,20 @@
 // Commands of the variable layer: the assignment `Variable` (code 22) and the scope and swap
 // command `Variablen` (code 55).
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "base/text.h"
 #include "interp/command_registrations.h"
 #include "interp/command_table.h"
+#include "interp/compiled_line.h"
 #include "interp/conditions.h"
 #include "interp/line_services.h"
 #include "interp/runtime.h"
 #include "vars/oem_text.h"
 #include "vars/subst_state.h"
 #include "vars/subst.h"
+#include "vars/subst_plan.h"
 #include "vars/variables.h"
 
 namespace orbek {
@@ -18,6 +22,28 @@ namespace orbek {
 namespace {
 
 constexpr std::string_view kPilcrow = "\xB6";  // "¶" in cp1252
+
+// The parts of a `Variable` line that depend on its raw text alone, worked out on the line's
+// first run, so that a line run a million times in a loop is split only once. Nothing here
+// depends on a variable's value; the remembered positions check themselves on every use.
+struct ParsedAssignment : LineCache {
+    std::string name;     // text before the first "=", unsubstituted, spaces kept
+    std::string value;    // text after it, unsubstituted
+    std::string options;  // the option part after the "|" that SplitLineO chose
+    std::string multi;    // value of option M (unsubstituted), "" when absent or empty
+    // Which capital letters occur anywhere in the option part (bit 0 = 'A'): the options of the
+    // assignment are plain letter tests, so this answers all of them at once.
+    std::uint32_t letters = 0;
+    bool has(char c) const { return (letters >> (c - 'A')) & 1u; }
+    SubstPlan namePlan, valuePlan;
+    // The target, when the name holds nothing to substitute.
+    std::optional<AssignTarget> target;
+    // Option C alone over "[a]", "[a]+[b]", "[a]-[b]" or "[a]*[b]" with plain variables: the
+    // sum can be taken from the variables' numeric shadows. `sumOp` is 0 for a single name.
+    bool numericSum = false;
+    char sumOp = 0;
+    VarRef sumLeft, sumRight;
+};
 
 // Marks an assignment whose value is one plain variable or two joined by +, - or * under
 // option C alone: the shape of sums and counters, which can be computed on numeric shadows.
@@ -34,11 +60,11 @@ void findNumericSum(Runtime& rt, ParsedAssignment& p) {
     } else if (t.names.size() == 2 && t.literals[1].size() == 1 &&
                std::string_view("+-*").find(t.literals[1][0]) != std::string_view::npos) {
         p.sumOp = t.literals[1][0];
-        p.sumRight = t.names[1];
+        p.sumRight = VarRef(t.names[1]);
     } else {
         return;
     }
-    p.sumLeft = t.names[0];
+    p.sumLeft = VarRef(t.names[0]);
     p.numericSum = true;
 }
 
@@ -47,7 +73,7 @@ void findNumericSum(Runtime& rt, ParsedAssignment& p) {
 // below 10^15, which the text shows as plain digits, and the evaluator gives the plain sum,
 // difference or product of such numbers. False when a variable has no shadow (or a negative
 // one): the caller then takes the text way.
-bool sumFromShadows(Runtime& rt, const ParsedAssignment& p, double& out) {
+bool sumFromShadows(Runtime& rt, ParsedAssignment& p, double& out) {
     if (rt.StopRequested || rt.vars.subst.names != &defaultSpecialRegistry()) return false;
     double a = 0, b = 0;
     if (!rt.vars.numberOf(p.sumLeft, a) || a < 0) return false;
@@ -69,37 +95,9 @@ void parse(Runtime& rt, const std::string& raw, ParsedAssignment& p) {
     p.multi = GetSingleOption(rt, p.options, 'M', found, true);
     for (char c : p.options)
         if (c >= 'A' && c <= 'Z') p.letters |= 1u << (c - 'A');
+    if (findAnyOf(p.name, "]^") == std::string::npos) p.target.emplace(p.name);
     findNumericSum(rt, p);
 }
-
-// Splits a raw `Variable` text once; later runs of the same text take the cached parts.
-// Entries stay where they are while any assignment runs (a bracket may call a function whose
-// lines assign too), so the cache is emptied only when it is full and no assignment is running.
-const ParsedAssignment& parseAssignment(Runtime& rt, const std::string& raw,
-                                        ParsedAssignment& uncached) {
-    SubstState& st = rt.vars.subst;
-    auto& cache = st.assignments;
-    if (auto it = cache.find(std::string_view(raw)); it != cache.end()) return it->second;
-    if (cache.size() >= SubstState::kMaxCachedAssignments) {
-        if (st.assignmentDepth > 1) {
-            parse(rt, raw, uncached);
-            return uncached;
-        }
-        cache.clear();
-    }
-    ParsedAssignment p;
-    parse(rt, raw, p);
-    return cache.emplace(raw, std::move(p)).first->second;
-}
-
-// Counts the assignments running, nested through function calls in brackets.
-struct DepthScope {
-    explicit DepthScope(int& d) : depth(d) { ++depth; }
-    ~DepthScope() { --depth; }
-    DepthScope(const DepthScope&) = delete;
-    DepthScope& operator=(const DepthScope&) = delete;
-    int& depth;
-};
 
 // The option letters of the assignment, applied in their fixed order.
 void transform(Runtime& rt, const ParsedAssignment& parsed, const std::string& name,
@@ -131,29 +129,41 @@ void transform(Runtime& rt, const ParsedAssignment& parsed, const std::string& n
 
 // Variable Name=Wert|options
 void variable(Runtime& rt, std::string& parameter) {
-    DepthScope depth(rt.vars.subst.assignmentDepth);
-    ParsedAssignment uncached;
-    const ParsedAssignment& parsed = parseAssignment(rt, parameter, uncached);
-    if (double sum = 0; parsed.numericSum && sumFromShadows(rt, parsed, sum)) {
-        SetVar(rt, parsed.name, sum);
+    std::unique_ptr<ParsedAssignment> spare;
+    ParsedAssignment* parsed = commandCache<ParsedAssignment>(rt);
+    if (!parsed) {
+        auto made = std::make_unique<ParsedAssignment>();
+        parse(rt, parameter, *made);
+        parsed = &keepCommandCache(rt, std::move(made), spare);
+    }
+    if (double sum = 0; parsed->numericSum && sumFromShadows(rt, *parsed, sum)) {
+        SetVar(rt, *parsed->target, sum);
         return;
     }
-    std::string name = DoSubst(rt, parsed.name, 0);
-    if (!parsed.multi.empty()) {
-        MultiSet(rt, parsed.multi, kPilcrow);
+    std::string name;
+    substPlanned(rt, parsed->name, parsed->namePlan, name);
+    if (!parsed->multi.empty()) {
+        MultiSet(rt, parsed->multi, kPilcrow);
         return;
     }
     std::string value;
     if (name.empty() || name.back() != '$') {
-        value = DoSubst(rt, parsed.value, 0);
+        substPlanned(rt, parsed->value, parsed->valuePlan, value);
         if (value.find(kPilcrow) != std::string::npos) value = pilcrowToCrLf(value);
-    } else if (parsed.has('E')) {
-        value = DoSubst(rt, parsed.value, 0);
+    } else if (parsed->has('E')) {
+        substPlanned(rt, parsed->value, parsed->valuePlan, value);
     } else {
-        value = parsed.value;
+        value = parsed->value;
     }
-    if (!parsed.options.empty()) transform(rt, parsed, name, value);
-    if (parsed.has('C')) {
+    if (!parsed->options.empty()) transform(rt, *parsed, name, value);
+    if (parsed->target) {
+        if (parsed->has('C'))
+            SetVar(rt, *parsed->target, NumericCondition(rt, value, 0));
+        else
+            SetVar(rt, *parsed->target, value);
+        return;
+    }
+    if (parsed->has('C')) {
         SetVar(rt, name, NumericCondition(rt, value, 0));
         return;
     }

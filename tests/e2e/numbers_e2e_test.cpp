@@ -59,5 +59,41 @@ TEST(NumbersE2E, LinesRunAgainAfterAFunctionFileWasLoaded) {
     EXPECT_EQ(readFile(dir.file("aus.txt")), "1:5\r\n2:2\r\n-1;6;2\r\n");
 }
 
+// Two function files put different lines at the same places behind the program, one after the
+// other and one inside itself; each line must run as its own text says, on every call.
+TEST(NumbersE2E, FunctionLinesAtTheSamePlacesKeepTheirOwnMeaning) {
+    TempDir dir;
+    writeScript(dir.file("a.ob3"),
+                "^A\n°1.3\n"
+                "Marke\tA\n"
+                "Variable\tr=[r]a\n"
+                "Variable\tn=[n]+1|C\n"
+                "Wenn\t[tiefe]<1\n"
+                "Variable\ttiefe=[tiefe]+1|C\n"
+                "Funktion\tA|a.ob3||\n"
+                "EndeWenn\n"
+                "Zurueck\n");
+    writeScript(dir.file("b.ob3"),
+                "^B\n°1.3\n"
+                "Marke\tB\n"
+                "Variable\tr=[r]b\n"
+                "Variable\tn=[n]*10|C\n"
+                "Zurueck\n");
+    writeScript(dir.file("haupt.ob3"),
+                "^Haupt\n°1.3\n"
+                "Variable\tr=x\n"
+                "Variable\tn=0|C\n"
+                "Schleife\t|Z'i'S'1'E'3'\n"
+                "Variable\ttiefe=0|C\n"
+                "Funktion\tA|a.ob3||\n"
+                "Funktion\tB|b.ob3||\n"
+                "DateiSchreiben\taus.txt|[i]:[r]:[n]|A\n"
+                "SchleifenEnde\n");
+    RunResult r = runOrbek(dir, "haupt");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(readFile(dir.file("aus.txt")),
+              "1:xaab:20\r\n2:xaabaab:220\r\n3:xaabaabaab:2220\r\n");
+}
+
 }  // namespace
 }  // namespace orbek::test

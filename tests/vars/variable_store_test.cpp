@@ -204,5 +204,54 @@ TEST(VarScope, ListsEndAtTheFirstEmptyPieceAndClearKeepsThem) {
     EXPECT_EQ(f.r().vars.count(), 1);
 }
 
+// A remembered position must never lead to another variable: not after the table was emptied,
+// set aside, brought back or swapped for another store's, and not when other names came first.
+TEST(VariableStore, RememberedPositionsFollowTheTableTheyWereFoundIn) {
+    VariableStore s;
+    SavedVarTable saved;
+    VarRef ref("n");
+    ASSERT_TRUE(s.SetNumber(ref, 1));
+    double v = 0;
+
+    s.saveTo(saved);  // a fresh table: "n" is not there
+    EXPECT_FALSE(s.numberOf(ref, v));
+    s.SetVar("x", "9");  // takes the position "n" had in the saved table
+    EXPECT_EQ(s.find(ref), nullptr);
+    ASSERT_TRUE(s.SetNumber(ref, 2));
+    EXPECT_EQ(s.GetVar("x"), "9");
+
+    s.restoreFrom(saved);
+    ASSERT_TRUE(s.numberOf(ref, v));
+    EXPECT_EQ(v, 1);
+
+    s.ClearVars();
+    s.SetVar("y", "text");
+    EXPECT_EQ(s.find(ref), nullptr);
+    EXPECT_EQ(s.AddToVar(ref, 1).value, 0);  // a missing counter gives 0 and creates nothing
+    EXPECT_EQ(s.count(), 1);
+
+    VariableStore other;  // a second runtime's table with the same first position
+    other.SetVar("z", "other");
+    EXPECT_EQ(other.find(ref), nullptr);
+}
+
+TEST(VariableStore, RememberedPositionsKeepTheRulesOfNames) {
+    VariableStore s;
+    VarRef spaced(" n ");
+    VarRef lower("n");
+    s.SetVar("N", "5");
+    ASSERT_NE(s.find(spaced), nullptr);  // reads trim the name
+    EXPECT_EQ(*s.find(spaced), "5");
+    ASSERT_TRUE(s.SetVar(lower, "6"));
+    EXPECT_EQ(s.at(1).name, "n");  // the write brings its own spelling back
+    s.SetVar("N", "7");
+    ASSERT_TRUE(s.SetVar(lower, "8"));  // through the remembered position now
+    EXPECT_EQ(s.at(1).name, "n");
+    EXPECT_EQ(s.count(), 1);
+    ASSERT_TRUE(s.SetVar(spaced, "x"));  // writes take the name as written, spaces included
+    EXPECT_EQ(s.count(), 2);
+    EXPECT_EQ(s.GetVar("n"), "8");
+}
+
 }  // namespace
 }  // namespace orbek

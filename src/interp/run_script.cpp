@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "interp/errors.h"
+#include "interp/held_output_gate.h"
 #include "interp/program_end.h"
 #include "interp/runtime.h"
 #include "vars/subst.h"
@@ -71,6 +72,8 @@ void executeLine(Runtime& rt, int index) {
             parameter = DoSubst(rt, line.Parameter, 0);
             replaceAll(parameter, "\xB6", "\r\n");  // "¶" becomes CR LF, in place
         }
+        if (rt.programEnded) return;
+        settleHeldOutputBefore(rt, code);
         if (rt.programEnded) return;
         rt.clearCommandError();
         if (code >= cmd::FirstPlugin) {

@@ -18,6 +18,7 @@ constexpr Cp1252Literal kWriteFailedTitle{"Fehler"};
 constexpr int kGenericFileError = 75;
 
 void reportPendingFlushError(Runtime& rt) {
+    if (!heldOutputFailed()) return;
     const HeldOutputError e = takeHeldOutputError();
     if (e.err != 0) reportFileWriteFailure(rt, e.scriptPath, e.err);
 }

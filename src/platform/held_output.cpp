@@ -255,6 +255,8 @@ bool isHeldFile(dev_t device, ino_t inode) {
 
 std::uint64_t fileActivityGeneration() { return activity; }
 
+bool heldOutputFailed() { return pendingError.err != 0; }
+
 HeldOutputError takeHeldOutputError() {
     HeldOutputError e = std::move(pendingError);
     pendingError = {};

@@ -63,5 +63,6 @@ struct HeldOutputError {
     std::string scriptPath;
 };
 HeldOutputError takeHeldOutputError();
+bool heldOutputFailed();
 
 }  // namespace orbek

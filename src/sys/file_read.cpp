@@ -68,8 +68,8 @@ public:
     int error() const { return error_; }
 
 private:
-    // Reads the next piece. Pieces start small and double: a sequential read wants one line
-    // and must not pay for 64 KiB of file every time, while a long scan soon reads big pieces.
+    // Reads the next piece. Pieces start small and double: a read of the first lines must not
+    // pay for 64 KiB of file, while a long scan soon reads big pieces.
     void fill() {
         buf_.erase(0, pos_);
         pos_ = 0;
@@ -244,7 +244,8 @@ void dateiLesen(Runtime& rt, std::string& parameter) {
     if (o.hasPattern) rt.vars.SetVar(kFoundLineVar.view(), "0");
     ReadCursor& c = rt.readCursor;
     // A sequential read of the file whose handle is kept: the name resolves as before while no
-    // folder or attribute changed and the file is still there, so the lookup is skipped.
+    // folder or attribute changed and the file is still there, so the lookup is skipped. That
+    // it is still there needs no look while no command of ours touched a file since.
     ReadAhead& ahead = rt.sys->readAhead;
     if (o.next && c.keptHandle >= 0 && rest == c.lastName &&
         c.lastGeneration == pathFactsGeneration() && ahead.attachedTo(c.keptHandle) &&

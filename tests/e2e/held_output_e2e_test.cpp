@@ -75,30 +75,26 @@ bool waitForContent(const std::string& path, const std::string& content) {
 TEST(HeldOutputE2E, HeldLinesAreSeenByReadsStartedProgramsAndWaits) {
     struct Case {
         const char* name;
-        std::string observe;   // lines after the three appends
-        const char* result;    // the file the observer leaves
+        std::string lines;   // the appends and what observes them
+        const char* result;  // the file the observer leaves
     };
     const Case cases[] = {
-        {"a read from the start", "DateiLesen\tx=aus.txt|Z'3'\nDateiSchreiben\tergebnis.txt|[x]|L\n",
+        {"a read from the start",
+         std::string(kThreeAppends) + "DateiLesen\tx=aus.txt|Z'3'\nDateiSchreiben\tergebnis.txt|[x]|L\n",
          "drei\r\n"},
-        {"a started program", "Starten\t/bin/cp aus.txt ergebnis.txt|W\n", kThreeLines},
-        // The copy runs while the script waits; it was started before the held lines came.
+        {"a started program", std::string(kThreeAppends) + "Starten\t/bin/cp aus.txt ergebnis.txt|W\n",
+         kThreeLines},
+        // The copy, started before the held line came, runs while the script waits.
         {"a wait",
-         "Warten\tP'1'\n",
+         "DateiSchreiben\taus.txt|eins|A\nDateiSchreiben\taus.txt|zwei|A\n"
+         "Starten\t/bin/sh -c \"sleep 0.4; cp aus.txt ergebnis.txt\"\n"
+         "DateiSchreiben\taus.txt|drei|A\nWarten\tP'1'\n",
          kThreeLines},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        std::string script = kHeader;
-        if (std::string(c.name) == "a wait")
-            script += "DateiSchreiben\taus.txt|eins|A\n"
-                      "Starten\t/bin/sh -c \"sleep 0.4; cp aus.txt ergebnis.txt\"\n"
-                      "DateiSchreiben\taus.txt|zwei|A\nDateiSchreiben\taus.txt|drei|A\n";
-        else
-            script += kThreeAppends;
-        script += c.observe;
-        writeScript(dir.file("halten.ob3"), script);
+        writeScript(dir.file("halten.ob3"), kHeader + c.lines);
         RunResult r = runOrbek(dir, "halten");
         EXPECT_EQ(r.exitCode, 0) << r.log;
         EXPECT_EQ(readFile(dir.file("ergebnis.txt")), c.result);

@@ -191,8 +191,15 @@ bool appendHeld(std::string_view scriptPath, std::string_view bytes) {
     return true;
 }
 
-void holdForAppending(std::string_view scriptPath, const std::string& linuxPath) {
+void holdForAppending(std::string_view scriptPath, const std::string& path) {
     releaseHeldOutput();
+    // Absolute, so that the change check finds the same name after a change of folder.
+    std::string linuxPath = path;
+    if (linuxPath.empty() || linuxPath[0] != '/') {
+        char cwd[PATH_MAX];
+        if (!::getcwd(cwd, sizeof cwd)) return;
+        linuxPath = std::string(cwd) + "/" + linuxPath;
+    }
     if (linuxPath.size() >= sizeof held.path) return;
     const int fd = ::open(linuxPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return;

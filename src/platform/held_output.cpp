@@ -224,6 +224,8 @@ void holdForAppending(std::string_view scriptPath, const std::string& path) {
 }
 
 void flushHeldOutput() {
+    // Every flush point is a moment at which others may change files too.
+    ++activity;
     if (held.fd.load() < 0) return;
     checkBeforeNextAppend = true;
     const std::size_t size = held.committed.load();
@@ -236,7 +238,6 @@ void flushHeldOutput() {
     const int err = refused ? EACCES : writeHeldBytes(size, movedAway);
     held.committed.store(0);
     unlockForMainFlow();
-    ++activity;
     if (err != 0) {
         pendingError = {err, heldScriptPath};
         closeHeld();
@@ -252,8 +253,10 @@ void releaseHeldOutput() {
 }
 
 void beforeFileAccess() {
-    ++activity;
-    if (heldOutputNeedsAttention()) flushHeldOutput();
+    if (heldOutputNeedsAttention())
+        flushHeldOutput();
+    else
+        ++activity;
 }
 
 bool isHeldFile(dev_t device, ino_t inode) {

@@ -53,8 +53,9 @@ void beforeFileAccess();
 // True when the held file is the file with this device and inode.
 bool isHeldFile(dev_t device, ino_t inode);
 
-// Moves on whenever our own writing or any file command may have changed a file; facts read
-// from a file are rechecked when it moved.
+// Moves on whenever our own writing, a file command, a program we started or anything else
+// that ran meanwhile (a flush point) may have changed a file; facts read from a file are
+// rechecked when it moved.
 std::uint64_t fileActivityGeneration();
 
 // A flush that failed: the errno value and the script's name of the file; err 0 when none.

@@ -122,6 +122,24 @@ TEST(HeldOutputE2E, ASequentialReadOfTheHeldFileSeesEachAppend) {
     EXPECT_EQ(readFile(dir.file("ergebnis.txt")), "eins zwei drei vier -1\r\n");
 }
 
+// The read-ahead block does not outlive a change of the file by another program while the
+// script waits (the new content is longer, so that the size tells even with coarse file times).
+TEST(HeldOutputE2E, ASequentialReadSeesAFileRewrittenDuringAWait) {
+    TempDir dir;
+    writeFile(dir.file("ein.txt"), "eins\r\nzwei\r\ndrei\r\n");
+    writeScript(dir.file("lesen.ob3"),
+                std::string(kHeader) +
+                    "DateiLesen\ta=ein.txt|N\n"
+                    "Starten\t/bin/sh -c \"sleep 0.3; printf 'EINS\\r\\nZWEI\\r\\nDREI\\r\\nVIER\\r\\n' > ein.txt\"\n"
+                    "DateiLesen\tb=ein.txt|N\n"
+                    "Warten\tP'1'\n"
+                    "DateiLesen\tc=ein.txt|N\n"
+                    "DateiSchreiben\tergebnis.txt|[a] [b] [c]|L\n");
+    RunResult r = runOrbek(dir, "lesen");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(readFile(dir.file("ergebnis.txt")), "eins zwei DREI\r\n");
+}
+
 // More than the buffer holds, in many short lines and in one line longer than the buffer.
 TEST(HeldOutputE2E, OutputBeyondTheBufferArrivesWholeAndInOrder) {
     TempDir dir;

@@ -21,6 +21,7 @@
 #include "platform/atomic_file.h"
 #include "script/listing.h"
 #include "platform/dialog_log.h"
+#include "platform/held_output_dialogs.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/terminal_dialogs.h"
 
@@ -114,6 +115,8 @@ int appMain(int argc, char** argv) {
         log = std::make_unique<DialogLog>(*dialogs, logFile);
         dialogs = log.get();
     }
+    HeldOutputFirstDialogs flushFirst(*dialogs);
+    dialogs = &flushFirst;
 
     Runtime rt(*dialogs, host);
     gui.serve(rt);

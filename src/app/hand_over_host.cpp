@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/held_output.h"
+
 namespace orbek {
 
 void HandOverHost::processEvents() {
@@ -50,6 +52,7 @@ void HandOverHost::runLoop(const std::function<bool()>& done) {
         next_->runLoop(done);
         return;
     }
+    flushHeldOutput();
     ++loopDepth_;
     for (;;) {
         processEvents();

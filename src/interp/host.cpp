@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/held_output.h"
+
 namespace orbek {
 
 namespace {
@@ -65,12 +67,15 @@ void Host::fireDueTimers() {
         } else {
             timers_.erase(it);
         }
+        // What the timer's routine or a program watching us observes includes held output.
+        flushHeldOutput();
         callback();
         if (running) *running = false;
     }
 }
 
 void Host::runLoop(const std::function<bool()>& done) {
+    flushHeldOutput();  // a wait: others may look at the files meanwhile
     ++loopDepth_;
     for (;;) {
         processEvents();
@@ -89,6 +94,7 @@ void Host::quit() {
 }
 
 void Host::sleepMs(int ms) {
+    flushHeldOutput();
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

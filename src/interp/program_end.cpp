@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "interp/held_output_gate.h"
 #include "interp/interrupt.h"
 #include "interp/runtime.h"
 #include "platform/win_path.h"
@@ -23,16 +24,22 @@ void finalCleanUp(Runtime& rt) {
 }
 
 void ProgramEnd(Runtime& rt, int kind) {
+    // Held output reaches its file before anything of the end runs; a failure to write it is
+    // reported as the write's own failure would have been.
+    if (!rt.programEnded) settleHeldOutput(rt);
     if (rt.programEnded) return;
     if (kind == endkind::EndWithRoutine) {
         guarded([&] { Interrupt(rt, kEndRoutine, interruptmode::Now); });
         // The routine may have ended the program itself (it ran off the end, or Abbruch C).
+        if (rt.programEnded) return;
+        settleHeldOutput(rt);
         if (rt.programEnded) return;
     }
     rt.InterruptsEnabled = false;
     rt.StopRequested = true;
     for (auto& step : rt.endSteps) guarded([&] { step(rt); });
     rt.readCursor.closeKept();
+    releaseHeldOutput();
     finalCleanUp(rt);
     rt.programEnded = true;
 }

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "interp/errors.h"
+#include "interp/held_output_gate.h"
 #include "interp/program_end.h"
 #include "interp/runtime.h"
 #include "vars/subst.h"
@@ -105,6 +106,8 @@ void executeLine(Runtime& rt, int index) {
             substPlanned(rt, line.Parameter, compiled.parameter, parameter);
             replaceAll(parameter, "\xB6", "\r\n");  // "¶" becomes CR LF, in place
         }
+        if (rt.programEnded) return;
+        settleHeldOutputBefore(rt, code);
         if (rt.programEnded) return;
         rt.clearCommandError();
         if (code >= cmd::FirstPlugin) {

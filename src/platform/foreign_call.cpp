@@ -7,6 +7,8 @@
 #include <csetjmp>
 #include <csignal>
 
+#include "platform/held_output.h"
+
 namespace orbek {
 
 void* openSharedObject(const std::string& linuxPathOrName) {
@@ -44,6 +46,8 @@ void onFault(int sig) {
 ForeignCallResult callForeign(void* function, const std::vector<std::uint64_t>& cells) {
     ForeignCallResult result;
     if (!function) return result;
+    // The function may read our files or end the process without returning.
+    flushHeldOutput();
     const unsigned n = static_cast<unsigned>(cells.size());
     std::vector<ffi_type*> types(n, &ffi_type_uint64);
     std::vector<void*> values(n);

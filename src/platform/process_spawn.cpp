@@ -13,6 +13,8 @@
 #include <mutex>
 #include <set>
 
+#include "platform/held_output.h"
+
 extern char** environ;
 
 namespace orbek {
@@ -38,6 +40,8 @@ int decodeStatus(int status) {
 }  // namespace
 
 SpawnResult spawnProgram(const SpawnRequest& r) {
+    // The program may read what we appended so far.
+    flushHeldOutput();
     SpawnResult out;
     if (r.program.empty()) {
         out.error = ENOENT;

@@ -15,6 +15,7 @@
 #include "base/cp1252.h"
 #include "base/text.h"
 #include "base/wildcard.h"
+#include "platform/held_output.h"
 #include "platform/short_names.h"
 
 namespace orbek {
@@ -96,6 +97,7 @@ bool isPlainPath(std::string_view p) {
 }  // namespace
 
 std::string nativePath(std::string_view scriptPath) {
+    beforeFileAccess();
     // The common case first: a plain Linux or relative path that exists as written needs no
     // drive mapping and no case-insensitive search (an exact match wins anyway).
     if (isPlainPath(scriptPath)) {
@@ -146,6 +148,7 @@ std::string nativePath(std::string_view scriptPath) {
 std::string scriptPathFromNative(std::string_view native) { return utf8ToCp1252(native); }
 
 std::string findEntry(std::string_view folder, std::string_view name) {
+    beforeFileAccess();
     if (name.empty()) return {};
     // Linux folders keep "/" so that results read naturally; Windows folders get "\\".
     std::string f = uniformSeparators(folder);
@@ -168,6 +171,7 @@ std::string findEntry(std::string_view folder, std::string_view name) {
 
 bool FileExists(std::string_view path, int) {
     if (path.empty()) return false;
+    beforeFileAccess();
     try {
         if (isPlainPath(path)) {
             // Exists as written; otherwise the case-insensitive search below may still find it.
@@ -289,7 +293,10 @@ std::uint64_t factsGeneration = 0;
 }  // namespace
 
 std::uint64_t pathFactsGeneration() { return factsGeneration; }
-void pathFactsChanged() { ++factsGeneration; }
+void pathFactsChanged() {
+    ++factsGeneration;
+    beforeFileAccess();
+}
 
 std::string currentFolder() {
     const std::string now = workingFolder();

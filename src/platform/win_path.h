@@ -30,6 +30,8 @@ std::string joinPath(std::string_view folder, std::string_view name);
 
 // True when the path names an existing file or folder (hidden and system entries count).
 // A path with "*" or "?" in its last component is true when some entry matches. Never throws.
+// Like every lookup of this layer, it first writes held appended output (held_output.h), so
+// that no command that reads or changes files can miss it.
 bool FileExists(std::string_view path, int attributes = 22);
 
 // The Windows folder (ORBEK_WINDIR, default C:\WINDOWS) and the system folder (ORBEK_SYSDIR,

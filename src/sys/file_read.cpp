@@ -18,6 +18,8 @@
 #include "sys/file_commands.h"
 #include "sys/file_io.h"
 #include "sys/line_edit.h"
+#include "sys/read_ahead.h"
+#include "sys/sys_state.h"
 #include "vars/evaluator.h"
 
 namespace orbek {
@@ -66,8 +68,8 @@ public:
     int error() const { return error_; }
 
 private:
-    // Reads the next piece. Pieces start small and double: a sequential read wants one line
-    // and must not pay for 64 KiB of file every time, while a long scan soon reads big pieces.
+    // Reads the next piece. Pieces start small and double: a read of the first lines must not
+    // pay for 64 KiB of file, while a long scan soon reads big pieces.
     void fill() {
         buf_.erase(0, pos_);
         pos_ = 0;
@@ -149,19 +151,33 @@ void setPosition(ReadCursor& c, std::int64_t zeroBasedOffset, std::int64_t size)
 }
 
 // The next line after the cursor's position, with the handle kept open while lines are left.
-// 0 or an errno value.
-int readNextLine(ReadCursor& c, const std::string& native, std::string& text) {
+// The lines come from the block read ahead; the file is looked at again only when something
+// of ours may have changed it. 0 or an errno value.
+int readNextLine(ReadCursor& c, ReadAhead& ahead, const std::string& native, std::string& text) {
     if (c.keptHandle < 0) {
         const int fd = openForReading(native);
         if (fd < 0) return -fd;
         c.keptHandle = fd;
+        if (!ahead.attach(fd)) {
+            const int err = errno;
+            c.closeKept();
+            return err;
+        }
+    } else if (!ahead.attachedTo(c.keptHandle)) {
+        if (!ahead.attach(c.keptHandle)) return errno;
+    } else if (const int err = ahead.recheckIfStale()) {
+        return err;
     }
-    const std::int64_t size = fileSize(c.keptHandle);
-    LineReader reader(c.keptHandle, c.position > 0 ? c.position - 1 : 0);
-    if (!reader.next(text)) text.clear();
-    const int err = reader.error();
-    setPosition(c, std::max<std::int64_t>(reader.offset(), c.position - 1), size);
-    if (c.atEnd || err != 0) c.closeKept();
+    const std::int64_t from = c.position > 0 ? c.position - 1 : 0;
+    std::int64_t after = from;
+    if (!ahead.lineAt(from, text, after)) text.clear();
+    const int err = ahead.error();
+    c.position = static_cast<std::int32_t>(std::min<std::int64_t>(std::max(after, from) + 1, INT32_MAX));
+    c.atEnd = ahead.atEnd(c.position - 1);
+    if (c.atEnd || err != 0) {
+        c.closeKept();
+        ahead.detach();
+    }
     return err;
 }
 
@@ -228,11 +244,14 @@ void dateiLesen(Runtime& rt, std::string& parameter) {
     if (o.hasPattern) rt.vars.SetVar(kFoundLineVar.view(), "0");
     ReadCursor& c = rt.readCursor;
     // A sequential read of the file whose handle is kept: the name resolves as before while no
-    // folder or attribute changed and the file is still there, so the lookup is skipped.
+    // folder or attribute changed and the file is still there, so the lookup is skipped. That
+    // it is still there needs no look while no command of ours touched a file since.
+    ReadAhead& ahead = rt.sys->readAhead;
     if (o.next && c.keptHandle >= 0 && rest == c.lastName &&
-        c.lastGeneration == pathFactsGeneration() && isRegularFile(c.lastPath)) {
+        c.lastGeneration == pathFactsGeneration() && ahead.attachedTo(c.keptHandle) &&
+        (ahead.upToDate() || isRegularFile(c.lastPath))) {
         std::string text;
-        const int r = readNextLine(c, c.lastPath, text);
+        const int r = readNextLine(c, ahead, c.lastPath, text);
         if (r == 0) {
             rt.vars.SetVar(name, text);
             return;
@@ -259,7 +278,7 @@ void dateiLesen(Runtime& rt, std::string& parameter) {
         int r = 0;
         try {
             if (o.next) {
-                r = -readNextLine(c, native, text);
+                r = -readNextLine(c, ahead, native, text);
                 if (c.keptHandle >= 0) {
                     c.lastName = rest;
                     c.lastGeneration = pathFactsGeneration();

@@ -7,9 +7,10 @@
 #include "interp/command_registrations.h"
 #include "interp/command_table.h"
 #include "interp/errors.h"
+#include "interp/held_output_gate.h"
 #include "interp/line_services.h"
 #include "interp/runtime.h"
-#include "platform/system_error.h"
+#include "platform/held_output.h"
 #include "platform/win_path.h"
 #include "sys/file_commands.h"
 #include "sys/file_io.h"
@@ -22,12 +23,8 @@ namespace orbek {
 
 namespace {
 
-constexpr Cp1252Literal kWriteFailed{"Fehlschlag beim Schreiben in Datei"};
-constexpr Cp1252Literal kWriteFailedTitle{"Fehler"};
 constexpr Cp1252Literal kLineTooHigh{"Zeilennummer zu hoch"};
 constexpr Cp1252Literal kWriteContext{"Datei schreiben"};
-// Reported when a failure carries no system error of its own.
-constexpr int kGenericFileError = 75;
 
 enum class WriteMode { Append, Binary, Before, After, Replace };
 
@@ -77,17 +74,17 @@ WriteOptions readOptions(Runtime& rt, std::string_view options) {
 
 // Carries out the write; 0 or an errno value. `lineTooHigh` reports a line edit whose line
 // number lies beyond the end (the file is left unchanged then).
-int writeToFile(HeldAppend& held, const std::string& path, const std::string& text,
-                const WriteOptions& o, bool& lineTooHigh) {
+int writeToFile(const std::string& path, const std::string& text, const WriteOptions& o,
+                bool& lineTooHigh) {
     const std::string crlf = o.noBreak ? std::string() : std::string("\r\n");
     const bool append = o.mode == WriteMode::Append && !o.overwrite;
-    if (int err = 0; append && held.tryAppend(path, text + crlf, err)) return err;
+    if (append && appendHeld(path, text + crlf)) return 0;
     if (!FileExists(path, 22) || o.overwrite) return writeFileBytes(nativePath(path), text + crlf, false);
     const std::string native = nativePath(path);
     switch (o.mode) {
         case WriteMode::Append: {
             const int err = writeFileBytes(native, text + crlf, true);
-            if (err == 0) held.hold(path, native);
+            if (err == 0) holdForAppending(path, native);
             return err;
         }
         case WriteMode::Binary:
@@ -133,7 +130,7 @@ void dateiSchreiben(Runtime& rt, std::string& parameter) {
     bool lineTooHigh = false;
     int err = 0;
     try {
-        err = writeToFile(rt.sys->heldAppend, file, text, o, lineTooHigh);
+        err = writeToFile(file, text, o, lineTooHigh);
     } catch (...) {
         err = ENOMEM;
     }
@@ -141,11 +138,7 @@ void dateiSchreiben(Runtime& rt, std::string& parameter) {
         RaiseError(rt, kLineTooHigh.view(), kWriteContext.view(), false);
         return;
     }
-    if (err == 0) return;
-    setSystemError(rt, err);
-    const int number = systemErrorNumber(err);
-    CallErrorIR(rt, kWriteFailed.str() + "\r\n" + file, kWriteFailedTitle.view(), false, true,
-                number != 0 ? number : kGenericFileError);
+    if (err != 0) reportFileWriteFailure(rt, file, err);
 }
 
 }  // namespace

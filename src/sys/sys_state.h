@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/foreign_windows.h"
-#include "sys/held_append.h"
+#include "sys/read_ahead.h"
 
 namespace orbek {
 
@@ -62,8 +62,8 @@ struct SysState {
 
     SessionControl session;
     ScreenSource screen;
-    // The file `DateiSchreiben … |A` appended to last, kept open.
-    HeldAppend heldAppend;
+    // The block read ahead by the sequential `DateiLesen … |N`, with the handle it came from.
+    ReadAhead readAhead;
     // Joystick devices (/dev/input/js0 …); tests point it at a folder of their own.
     std::string joystickFolder = "/dev/input";
 };

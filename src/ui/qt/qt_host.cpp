@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <chrono>
 
+#include "platform/held_output.h"
+
 namespace orbek {
 
 QtHost::QtHost() = default;
@@ -26,6 +28,8 @@ void QtHost::processEvents() {
     }
     linesToSkip_ = 0;
     nextPoll_ = now + kEventPollInterval;
+    // Events may answer other programs (DDE) or run routines: held output goes first.
+    flushHeldOutput();
     QCoreApplication::sendPostedEvents();
     if (auto* d = QAbstractEventDispatcher::instance()) d->processEvents(QEventLoop::AllEvents);
 }
@@ -67,6 +71,7 @@ void QtHost::fire(int id) {
 }
 
 void QtHost::runLoop(const std::function<bool()>& done) {
+    flushHeldOutput();
     ++loopDepth_;
     QEventLoop loop;
     while (!quitRequested_ && !done()) loop.processEvents(QEventLoop::WaitForMoreEvents);

@@ -1,11 +1,13 @@
 // `DateiSchreiben`: write a new file, append, write bytes at a position, or edit one line.
 #include <cerrno>
+#include <memory>
 #include <string>
 
 #include "base/cp1252.h"
 #include "base/numbers.h"
 #include "interp/command_registrations.h"
 #include "interp/command_table.h"
+#include "interp/compiled_line.h"
 #include "interp/errors.h"
 #include "interp/held_output_gate.h"
 #include "interp/line_services.h"
@@ -17,6 +19,7 @@
 #include "sys/line_edit.h"
 #include "vars/evaluator.h"
 #include "vars/subst.h"
+#include "vars/subst_plan.h"
 #include "sys/sys_state.h"
 
 namespace orbek {
@@ -113,20 +116,42 @@ int writeToFile(const std::string& path, const std::string& text, const WriteOpt
     return replaceFileContent(native, edited.content);
 }
 
+// What a `DateiSchreiben` line keeps from its first run: the plans of its three fields, and its
+// options once read when they are fixed text that needs no computing.
+struct WriteLine : LineCache {
+    SubstPlan file, text, options;
+    bool optionsKept = false;
+    WriteOptions kept;
+};
+
 // "file|text|options"; each field is substituted on its own, after the split, so that a "|"
 // in a value cannot shift the fields.
 void dateiSchreiben(Runtime& rt, std::string& parameter) {
+    std::unique_ptr<WriteLine> spare;
+    WriteLine* line = commandCache<WriteLine>(rt);
+    if (!line) line = &keepCommandCache(rt, std::make_unique<WriteLine>(), spare);
     std::string_view p = parameter;
     const std::size_t bar1 = p.find('|');
     const std::size_t bar2 = bar1 == std::string_view::npos ? bar1 : p.find('|', bar1 + 1);
-    const std::string file = DoSubst(rt, p.substr(0, bar1), 0);
-    std::string text, options;
+    std::string file, text, options;
+    substPlanned(rt, p.substr(0, bar1), line->file, file);
     if (bar1 != std::string_view::npos) {
-        text = DoSubst(rt, p.substr(bar1 + 1, bar2 == std::string_view::npos ? bar2 : bar2 - bar1 - 1), 0);
-        if (bar2 != std::string_view::npos) options = DoSubst(rt, p.substr(bar2 + 1), 0);
+        substPlanned(rt, p.substr(bar1 + 1, bar2 == std::string_view::npos ? bar2 : bar2 - bar1 - 1),
+                     line->text, text);
+        if (bar2 != std::string_view::npos) substPlanned(rt, p.substr(bar2 + 1), line->options, options);
     }
     if (rt.programEnded) return;
-    const WriteOptions o = readOptions(rt, options);
+    WriteOptions read;
+    if (!line->optionsKept) {
+        read = readOptions(rt, options);
+        // Offsets and line numbers are computed, so they are read anew every time.
+        const bool fixed = bar2 == std::string_view::npos || line->options.kind == SubstPlan::Kind::AsIs;
+        if (fixed && !read.hasOffset && !read.hasLine && line != spare.get()) {
+            line->kept = read;
+            line->optionsKept = true;
+        }
+    }
+    const WriteOptions& o = line->optionsKept ? line->kept : read;
     bool lineTooHigh = false;
     int err = 0;
     try {

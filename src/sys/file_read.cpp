@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 
 #include "base/cp1252.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "interp/command_table.h"
+#include "interp/compiled_line.h"
 #include "interp/errors.h"
 #include "interp/line_services.h"
 #include "interp/runtime.h"
@@ -110,7 +112,9 @@ struct ReadOptions {
     bool next = false;  // N
 };
 
-ReadOptions readOptions(Runtime& rt, std::string_view options) {
+// `computed` tells whether an option value went through the evaluator (Z, E, O, L), so that the
+// options must be read anew on every run.
+ReadOptions readOptions(Runtime& rt, std::string_view options, bool* computed = nullptr) {
     ReadOptions o;
     char letter = 0;
     std::string value;
@@ -131,6 +135,8 @@ ReadOptions readOptions(Runtime& rt, std::string_view options) {
             case 'N': o.next = true; break;
             default: break;
         }
+        if (computed && (letter == 'Z' || letter == 'E' || letter == 'O' || letter == 'L'))
+            *computed = true;
     }
     return o;
 }
@@ -235,12 +241,46 @@ int readFromStart(Runtime& rt, ReadCursor& c, const std::string& native, const R
 }
 
 // "variable=file|options".
+// The parts of a `DateiLesen` parameter. A line whose parameter holds no bracket keeps them,
+// with its options when they need no computing.
+struct ReadLine : LineCache {
+    std::string rest;  // the file name
+    std::string options;
+    VarRef target;
+    bool optionsComputed = false;
+    ReadOptions fixed;  // the options as read on the first run
+};
+
+// `fresh` tells that the parts were made just now, options included.
+ReadLine& readLineParts(Runtime& rt, const std::string& parameter, std::unique_ptr<ReadLine>& spare,
+                        bool& fresh) {
+    fresh = false;
+    if (ReadLine* kept = commandCache<ReadLine>(rt)) return *kept;
+    fresh = true;
+    auto made = std::make_unique<ReadLine>();
+    std::string name;
+    made->rest = parameter;
+    SplitVarName(made->rest, name);
+    made->target = VarRef(trim(name));
+    SplitLineO(made->rest, made->options, false);
+    made->fixed = readOptions(rt, made->options, &made->optionsComputed);
+    const CompiledLine* running = runningLine(rt);
+    if (!running || !running->parameterIsConstant()) {
+        spare = std::move(made);
+        return *spare;
+    }
+    return keepCommandCache(rt, std::move(made), spare);
+}
+
 void dateiLesen(Runtime& rt, std::string& parameter) {
-    std::string rest = parameter, name, options;
-    SplitVarName(rest, name);
-    name = trim(name);
-    SplitLineO(rest, options, false);
-    const ReadOptions o = readOptions(rt, options);
+    std::unique_ptr<ReadLine> spare;
+    bool fresh = false;
+    ReadLine& line = readLineParts(rt, parameter, spare, fresh);
+    const std::string& rest = line.rest;
+    ReadOptions computedNow;
+    const ReadOptions& o = fresh || !line.optionsComputed
+                               ? line.fixed
+                               : (computedNow = readOptions(rt, line.options));
     if (o.hasPattern) rt.vars.SetVar(kFoundLineVar.view(), "0");
     ReadCursor& c = rt.readCursor;
     // A sequential read of the file whose handle is kept: the name resolves as before while no
@@ -253,7 +293,7 @@ void dateiLesen(Runtime& rt, std::string& parameter) {
         std::string text;
         const int r = readNextLine(c, ahead, c.lastPath, text);
         if (r == 0) {
-            rt.vars.SetVar(name, text);
+            rt.vars.SetVar(line.target, text);
             return;
         }
     }
@@ -300,7 +340,7 @@ void dateiLesen(Runtime& rt, std::string& parameter) {
         }
         if (number != 0) text.clear();
     }
-    rt.vars.SetVar(name, text);
+    rt.vars.SetVar(line.target, text);
     if (number == 0) return;
     CallErrorIR(rt, kReadFailed.str() + "\r\n" + file, title, false, true, number, title);
 }

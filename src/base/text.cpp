@@ -1,6 +1,7 @@
 // cp1252 case folding and small text helpers.
 #include "base/text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orbek {
@@ -60,17 +61,49 @@ bool endsWithNoCase(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && equalsNoCase(s.substr(s.size() - suffix.size()), suffix);
 }
 
+bool hasNoLetterCase(std::string_view s) {
+    for (char c : s)
+        if (upperChar(c) != c || lowerChar(c) != c) return false;
+    return true;
+}
+
+namespace {
+// Whether the case-folded needle matches at hay[i]; its first character is already known to.
+bool matchesRestNoCase(std::string_view hay, std::size_t i, std::string_view needle) {
+    for (std::size_t k = 1; k < needle.size(); ++k)
+        if (upperChar(hay[i + k]) != upperChar(needle[k])) return false;
+    return true;
+}
+}  // namespace
+
 std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from) {
     if (needle.empty()) return from <= hay.size() ? from : std::string_view::npos;
-    if (needle.size() > hay.size()) return std::string_view::npos;
-    const char first = upperChar(needle[0]);
-    for (std::size_t i = from; i + needle.size() <= hay.size(); ++i) {
-        if (upperChar(hay[i]) != first) continue;
-        std::size_t k = 1;
-        while (k < needle.size() && upperChar(hay[i + k]) == upperChar(needle[k])) ++k;
-        if (k == needle.size()) return i;
+    if (needle.size() > hay.size() || from > hay.size() - needle.size())
+        return std::string_view::npos;
+    if (hasNoLetterCase(needle)) return hay.find(needle, from);
+    // The first character has at most two spellings (the table pairs letters one to one).
+    const char up = upperChar(needle[0]);
+    const char low = lowerChar(up);
+    const std::size_t last = hay.size() - needle.size();
+    for (std::size_t i = from; i <= last; ++i) {
+        const char c = hay[i];
+        if ((c == up || c == low) && matchesRestNoCase(hay, i, needle)) return i;
     }
     return std::string_view::npos;
+}
+
+std::size_t rfindNoCase(std::string_view hay, std::string_view needle, std::size_t from) {
+    if (needle.size() > hay.size()) return std::string_view::npos;
+    std::size_t i = std::min(from, hay.size() - needle.size());
+    if (needle.empty()) return i;
+    if (hasNoLetterCase(needle)) return hay.rfind(needle, i);
+    const char up = upperChar(needle[0]);
+    const char low = lowerChar(up);
+    for (;; --i) {
+        const char c = hay[i];
+        if ((c == up || c == low) && matchesRestNoCase(hay, i, needle)) return i;
+        if (i == 0) return std::string_view::npos;
+    }
 }
 
 int compareNoCase(std::string_view a, std::string_view b) {

@@ -20,6 +20,13 @@ bool endsWithNoCase(std::string_view s, std::string_view suffix);
 
 // Position of the first case-insensitive occurrence of `needle` at or after `from`, or npos.
 std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from = 0);
+// Position of the last case-insensitive occurrence that begins at or before `from`, or npos.
+std::size_t rfindNoCase(std::string_view hay, std::string_view needle,
+                        std::size_t from = std::string_view::npos);
+
+// Whether no character of `s` has another letter case: such a text is found case-insensitively
+// exactly where it is found byte for byte, so the faster exact search can be used.
+bool hasNoLetterCase(std::string_view s);
 
 // Position of the first character of `s` that is one of `set`, or npos. A plain loop: the
 // library's find_first_of calls memchr once per character, which the hot path cannot afford.

@@ -16,6 +16,9 @@ class Runtime;
 // after the last option.
 bool GetNextOption(std::string_view options, char& letter, std::string& value,
                    std::int32_t& position);
+// The same with the value as a view into `options` (nothing copied).
+bool GetNextOption(std::string_view options, char& letter, std::string_view& value,
+                   std::int32_t& position);
 
 // The value of the first option with `letter` (callers pass upper-case letters); substituted
 // unless `noSubst`.
@@ -30,6 +33,8 @@ bool PlainLetterTest(std::string_view options, char letter);
 // Splitting ----------------------------------------------------------------------------------
 
 void SplitLineO(std::string& text, std::string& options, bool keepBlanks);
+// Where SplitLineO splits: the "|" before the option part, or npos when there is none.
+std::size_t OptionBarPosition(std::string_view text);
 void SplitAt(std::string& text, std::string& rest, std::string_view delimiter, bool keepBlanks);
 void SplitAtBar(std::string& text, std::string& rest, bool keepBlanks);
 void SplitLine1(std::string& text, std::string& rest, char delimiter, bool keepBlanks);

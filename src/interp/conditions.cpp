@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "base/wildcard.h"
 #include "interp/line_services.h"
+#include "interp/quick_comparison.h"
 #include "interp/runtime.h"
 #include "platform/win_path.h"
 #include "vars/evaluator.h"
@@ -97,6 +98,8 @@ double NumericCondition(Runtime& rt, std::string_view text, double valueIfEmpty)
     const std::string_view t = trimView(text);
     if (t.empty()) return valueIfEmpty;
     if (t.front() == '"') return CompareTexts(t.substr(1)) ? -1 : 0;
+    // A stop request makes the evaluator's operators give 0, so only it honours one.
+    if (double quick = 0; !rt.StopRequested && quickComparison(t, quick)) return quick;
     return Rechne(rt, text);
 }
 

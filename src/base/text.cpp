@@ -2,37 +2,10 @@
 #include "base/text.h"
 
 #include <algorithm>
-#include <array>
+#include <cstring>
 
 namespace orbek {
 
-namespace {
-struct CaseTables {
-    std::array<char, 256> up{};
-    std::array<char, 256> low{};
-    constexpr CaseTables() {
-        for (int i = 0; i < 256; ++i) {
-            up[i] = static_cast<char>(i);
-            low[i] = static_cast<char>(i);
-        }
-        auto pair = [this](int lo, int hi) {
-            up[lo] = static_cast<char>(hi);
-            low[hi] = static_cast<char>(lo);
-        };
-        for (int c = 'a'; c <= 'z'; ++c) pair(c, c - 32);
-        for (int c = 0xE0; c <= 0xFE; ++c)
-            if (c != 0xF7) pair(c, c - 0x20);  // 0xF7 is the division sign
-        pair(0x9A, 0x8A);                      // š Š
-        pair(0x9C, 0x8C);                      // œ Œ
-        pair(0x9E, 0x8E);                      // ž Ž
-        pair(0xFF, 0x9F);                      // ÿ Ÿ
-    }
-};
-constexpr CaseTables kCase{};
-}  // namespace
-
-char upperChar(char c) { return kCase.up[static_cast<unsigned char>(c)]; }
-char lowerChar(char c) { return kCase.low[static_cast<unsigned char>(c)]; }
 
 std::string upper(std::string_view s) {
     std::string r(s);
@@ -81,15 +54,26 @@ std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_
     if (needle.size() > hay.size() || from > hay.size() - needle.size())
         return std::string_view::npos;
     if (hasNoLetterCase(needle)) return hay.find(needle, from);
-    // The first character has at most two spellings (the table pairs letters one to one).
+    // Candidates are where either spelling of the first character stands; memchr finds each
+    // spelling's next place, and only the one used up is searched again.
     const char up = upperChar(needle[0]);
     const char low = lowerChar(up);
-    const std::size_t last = hay.size() - needle.size();
-    for (std::size_t i = from; i <= last; ++i) {
-        const char c = hay[i];
-        if ((c == up || c == low) && matchesRestNoCase(hay, i, needle)) return i;
+    const char* const base = hay.data();
+    const std::size_t end = hay.size() - needle.size() + 1;  // candidates lie before this
+    auto next = [&](char c, std::size_t at) -> std::size_t {
+        if (at >= end) return end;
+        const void* p = std::memchr(base + at, c, end - at);
+        return p ? static_cast<std::size_t>(static_cast<const char*>(p) - base) : end;
+    };
+    std::size_t nextUp = next(up, from);
+    std::size_t nextLow = low == up ? end : next(low, from);
+    for (;;) {
+        const std::size_t i = std::min(nextUp, nextLow);
+        if (i >= end) return std::string_view::npos;
+        if (matchesRestNoCase(hay, i, needle)) return i;
+        if (i == nextUp) nextUp = next(up, i + 1);
+        if (i == nextLow) nextLow = next(low, i + 1);
     }
-    return std::string_view::npos;
 }
 
 std::size_t rfindNoCase(std::string_view hay, std::string_view needle, std::size_t from) {

@@ -301,13 +301,17 @@ void TextCommand(Runtime& rt, std::string& parameter) {
     w.text = DoSubst(rt, rest, 0);
 
     char letter = 0;
-    std::string_view rawValue;
-    std::string value;  // one buffer for every option value
+    std::string_view value;
+    std::string substituted;  // one buffer for every option value that needs substitution
     std::int32_t pos = 0;
-    while (GetNextOption(options, letter, rawValue, pos)) {
-        // Option values are substituted right before their use.
-        value.assign(rawValue);
-        if (!value.empty()) DoSubstInPlace(rt, value, 0);
+    while (GetNextOption(options, letter, value, pos)) {
+        // Option values are substituted right before their use; one without "]" or "^" has
+        // nothing to substitute and is used as it stands.
+        if (findAnyOf(value, "]^") != std::string_view::npos) {
+            substituted.assign(value);
+            DoSubstInPlace(rt, substituted, 0);
+            value = substituted;
+        }
         applyOption(rt, w, letter, value);
         if (rt.StopRequested || rt.programEnded) break;
     }

@@ -23,29 +23,6 @@ void trimIf(std::string& s, bool keepBlanks) {
 }
 }  // namespace
 
-bool GetNextOption(std::string_view options, char& letter, std::string_view& value,
-                   std::int32_t& position) {
-    if (position < 0 || static_cast<std::size_t>(position) >= options.size()) {
-        position = -1;
-        return false;
-    }
-    letter = upperChar(options[static_cast<std::size_t>(position)]);
-    position += 1;
-    value = {};
-    const auto p = static_cast<std::size_t>(position);
-    if (p < options.size() && options[p] == '\'') {
-        const std::size_t close = options.find('\'', p + 1);
-        if (close == std::string_view::npos) {
-            value = options.substr(p + 1);
-            position = static_cast<std::int32_t>(options.size());
-        } else {
-            value = options.substr(p + 1, close - p - 1);
-            position = static_cast<std::int32_t>(close) + 1;
-        }
-    }
-    return true;
-}
-
 bool GetNextOption(std::string_view options, char& letter, std::string& value,
                    std::int32_t& position) {
     std::string_view v;
@@ -57,12 +34,12 @@ bool GetNextOption(std::string_view options, char& letter, std::string& value,
 std::string GetSingleOption(Runtime& rt, std::string_view options, char letter, bool& found,
                             bool noSubst) {
     char l = 0;
-    std::string value;
+    std::string_view value;
     std::int32_t pos = 0;
     while (GetNextOption(options, l, value, pos)) {
         if (l == letter) {
             found = true;
-            return noSubst ? value : DoSubst(rt, value, 0);
+            return noSubst ? std::string(value) : DoSubst(rt, value, 0);
         }
     }
     found = false;

@@ -54,6 +54,13 @@ std::int32_t wholeNumber(Runtime& rt, std::string_view text) {
 // A count written as a number ("3", "2,0"). False for a value that is no number or does not fit
 // 32 bits: the option then leaves everything as it was.
 bool countValue(std::string_view text, std::int32_t& out) {
+    // Up to nine digits without a leading zero, the usual count, need no number reader.
+    if (!text.empty() && text.size() <= 9 && text[0] != '0' &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        out = 0;
+        for (char c : text) out = out * 10 + (c - '0');
+        return true;
+    }
     double d = 0;
     if (!readLocaleNumber(text, d) || !std::isfinite(d)) return false;
     const double r = roundHalfEven(d);

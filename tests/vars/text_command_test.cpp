@@ -191,6 +191,11 @@ TEST(TextCommand, ResultStaysTheTextWhenNoOptionMakesOne) {
         {"X=a;b|T';'N'2'", "a;b"},
         {"X=a;b|T';'UN'x'", "a;b"},
         {"X=a;b|T';'UN''", "a;b"},
+        {"X=a;b;c|T';'UN'02'", "b"},            // counts in every form a number takes
+        {"X=a;b;c|T';'UN'2,0'", "b"},
+        {"X=a;b;c|T';'UN' 2'", "b"},
+        {"X=a;b;c|T';'UN'999999999'", ""},
+        {"X=a;b;c|T';'UN'2147483648'", "a;b;c"},  // beyond 32 bits: no count
         {"X=a;b|T';'UN'2'M", "b"},
         {"X=  a;b  |MT';'UN'1'", "  a"},       // M trims the result, fields read the text
         {"X=Hallo|V", "Hallo"},                // a letter without a meaning

@@ -87,6 +87,8 @@ int TestCondition(Runtime& rt, std::string& text, bool optionsAlreadySplit) {
     if (text.size() < (optionsAlreadySplit ? 1u : 2u)) return -1;
     std::string options;
     if (!optionsAlreadySplit) SplitLineO(text, options, true);
+    // Most conditions have no options: their value is the condition's.
+    if (options.empty()) return NumericCondition(rt, text, -1) != 0 ? -1 : 0;
 
     bool result;
     if (PlainLetterTest(options, 'E')) {

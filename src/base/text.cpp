@@ -1,37 +1,11 @@
 // cp1252 case folding and small text helpers.
 #include "base/text.h"
 
-#include <array>
+#include <algorithm>
+#include <cstring>
 
 namespace orbek {
 
-namespace {
-struct CaseTables {
-    std::array<char, 256> up{};
-    std::array<char, 256> low{};
-    constexpr CaseTables() {
-        for (int i = 0; i < 256; ++i) {
-            up[i] = static_cast<char>(i);
-            low[i] = static_cast<char>(i);
-        }
-        auto pair = [this](int lo, int hi) {
-            up[lo] = static_cast<char>(hi);
-            low[hi] = static_cast<char>(lo);
-        };
-        for (int c = 'a'; c <= 'z'; ++c) pair(c, c - 32);
-        for (int c = 0xE0; c <= 0xFE; ++c)
-            if (c != 0xF7) pair(c, c - 0x20);  // 0xF7 is the division sign
-        pair(0x9A, 0x8A);                      // š Š
-        pair(0x9C, 0x8C);                      // œ Œ
-        pair(0x9E, 0x8E);                      // ž Ž
-        pair(0xFF, 0x9F);                      // ÿ Ÿ
-    }
-};
-constexpr CaseTables kCase{};
-}  // namespace
-
-char upperChar(char c) { return kCase.up[static_cast<unsigned char>(c)]; }
-char lowerChar(char c) { return kCase.low[static_cast<unsigned char>(c)]; }
 
 std::string upper(std::string_view s) {
     std::string r(s);
@@ -60,17 +34,60 @@ bool endsWithNoCase(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && equalsNoCase(s.substr(s.size() - suffix.size()), suffix);
 }
 
+bool hasNoLetterCase(std::string_view s) {
+    for (char c : s)
+        if (upperChar(c) != c || lowerChar(c) != c) return false;
+    return true;
+}
+
+namespace {
+// Whether the case-folded needle matches at hay[i]; its first character is already known to.
+bool matchesRestNoCase(std::string_view hay, std::size_t i, std::string_view needle) {
+    for (std::size_t k = 1; k < needle.size(); ++k)
+        if (upperChar(hay[i + k]) != upperChar(needle[k])) return false;
+    return true;
+}
+}  // namespace
+
 std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from) {
     if (needle.empty()) return from <= hay.size() ? from : std::string_view::npos;
-    if (needle.size() > hay.size()) return std::string_view::npos;
-    const char first = upperChar(needle[0]);
-    for (std::size_t i = from; i + needle.size() <= hay.size(); ++i) {
-        if (upperChar(hay[i]) != first) continue;
-        std::size_t k = 1;
-        while (k < needle.size() && upperChar(hay[i + k]) == upperChar(needle[k])) ++k;
-        if (k == needle.size()) return i;
+    if (needle.size() > hay.size() || from > hay.size() - needle.size())
+        return std::string_view::npos;
+    if (hasNoLetterCase(needle)) return hay.find(needle, from);
+    // Candidates are where either spelling of the first character stands; memchr finds each
+    // spelling's next place, and only the one used up is searched again.
+    const char up = upperChar(needle[0]);
+    const char low = lowerChar(up);
+    const char* const base = hay.data();
+    const std::size_t end = hay.size() - needle.size() + 1;  // candidates lie before this
+    auto next = [&](char c, std::size_t at) -> std::size_t {
+        if (at >= end) return end;
+        const void* p = std::memchr(base + at, c, end - at);
+        return p ? static_cast<std::size_t>(static_cast<const char*>(p) - base) : end;
+    };
+    std::size_t nextUp = next(up, from);
+    std::size_t nextLow = low == up ? end : next(low, from);
+    for (;;) {
+        const std::size_t i = std::min(nextUp, nextLow);
+        if (i >= end) return std::string_view::npos;
+        if (matchesRestNoCase(hay, i, needle)) return i;
+        if (i == nextUp) nextUp = next(up, i + 1);
+        if (i == nextLow) nextLow = next(low, i + 1);
     }
-    return std::string_view::npos;
+}
+
+std::size_t rfindNoCase(std::string_view hay, std::string_view needle, std::size_t from) {
+    if (needle.size() > hay.size()) return std::string_view::npos;
+    std::size_t i = std::min(from, hay.size() - needle.size());
+    if (needle.empty()) return i;
+    if (hasNoLetterCase(needle)) return hay.rfind(needle, i);
+    const char up = upperChar(needle[0]);
+    const char low = lowerChar(up);
+    for (;; --i) {
+        const char c = hay[i];
+        if ((c == up || c == low) && matchesRestNoCase(hay, i, needle)) return i;
+        if (i == 0) return std::string_view::npos;
+    }
 }
 
 int compareNoCase(std::string_view a, std::string_view b) {

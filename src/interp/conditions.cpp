@@ -1,12 +1,14 @@
 // Conditions.
 #include "interp/conditions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/cp1252.h"
 #include "base/text.h"
 #include "base/wildcard.h"
 #include "interp/line_services.h"
+#include "interp/quick_comparison.h"
 #include "interp/runtime.h"
 #include "platform/win_path.h"
 #include "vars/evaluator.h"
@@ -19,10 +21,23 @@ constexpr Cp1252Literal kQuestionTitle{"Frage"};
 // An interval call waits at most this many seconds between its ticks.
 constexpr double kMaxIntervalSeconds = 65;
 
-std::string operand(std::string_view s) {
-    std::string r = upper(trimView(s));
-    Unquote(r);
-    return r;
+// One side of a text comparison: blanks at the ends and one pair of enclosing quotes removed.
+// Letter case is left to the comparison, which folds as it goes.
+std::string_view operand(std::string_view s) {
+    s = trimView(s);
+    if (s.size() > 1 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+    return s;
+}
+
+// Orders two texts as their upper-cased forms compare byte by byte, without making them.
+int compareUpperCased(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(upperChar(a[i]));
+        const auto cb = static_cast<unsigned char>(upperChar(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 // Option J/N: asks the question of `text` ("title:question"), or reuses the last answer when
@@ -72,6 +87,8 @@ int TestCondition(Runtime& rt, std::string& text, bool optionsAlreadySplit) {
     if (text.size() < (optionsAlreadySplit ? 1u : 2u)) return -1;
     std::string options;
     if (!optionsAlreadySplit) SplitLineO(text, options, true);
+    // Most conditions have no options: their value is the condition's.
+    if (options.empty()) return NumericCondition(rt, text, -1) != 0 ? -1 : 0;
 
     bool result;
     if (PlainLetterTest(options, 'E')) {
@@ -97,6 +114,8 @@ double NumericCondition(Runtime& rt, std::string_view text, double valueIfEmpty)
     const std::string_view t = trimView(text);
     if (t.empty()) return valueIfEmpty;
     if (t.front() == '"') return CompareTexts(t.substr(1)) ? -1 : 0;
+    // A stop request makes the evaluator's operators give 0, so only it honours one.
+    if (double quick = 0; !rt.StopRequested && quickComparison(t, quick)) return quick;
     return Rechne(rt, text);
 }
 
@@ -124,16 +143,18 @@ bool CompareTexts(std::string_view text) {
         }
     }
     if (op.empty()) return false;
-    const std::string left = operand(text.substr(0, leftEnd));
-    std::string right = operand(text.substr(rightStart));
-    if (op == "=") return left == right;
-    if (op == "<=") return left <= right;
-    if (op == ">=") return left >= right;
-    if (op == ">") return left > right;
-    if (op == "#") return likeMatch(left, right);
-    // "<", or "<>" when the right side starts with ">".
-    if (!right.empty() && right.front() == '>') return operand(std::string_view(right).substr(1)) != left;
-    return left < right;
+    const std::string_view left = operand(text.substr(0, leftEnd));
+    const std::string_view right = operand(text.substr(rightStart));
+    if (op == "#") return likeMatch(upper(left), upper(right));
+    if (op == "=") return equalsNoCase(left, right);
+    // "<>" when the right side of "<" starts with ">".
+    if (op == "<" && !right.empty() && right.front() == '>')
+        return !equalsNoCase(operand(right.substr(1)), left);
+    const int order = compareUpperCased(left, right);
+    if (op == "<=") return order <= 0;
+    if (op == ">=") return order >= 0;
+    if (op == ">") return order > 0;
+    return order < 0;
 }
 
 }  // namespace orbek

@@ -12,43 +12,34 @@
 namespace orbek {
 
 namespace {
+// Trims in place: no new text is made.
 void trimIf(std::string& s, bool keepBlanks) {
-    if (!keepBlanks) s = trim(s);
+    if (keepBlanks) return;
+    const std::string_view t = trimView(s);
+    if (t.size() == s.size()) return;
+    const auto begin = static_cast<std::size_t>(t.data() - s.data());
+    s.resize(begin + t.size());
+    s.erase(0, begin);
 }
 }  // namespace
 
 bool GetNextOption(std::string_view options, char& letter, std::string& value,
                    std::int32_t& position) {
-    if (position < 0 || static_cast<std::size_t>(position) >= options.size()) {
-        position = -1;
-        return false;
-    }
-    letter = upperChar(options[static_cast<std::size_t>(position)]);
-    position += 1;
-    value.clear();
-    const auto p = static_cast<std::size_t>(position);
-    if (p < options.size() && options[p] == '\'') {
-        const std::size_t close = options.find('\'', p + 1);
-        if (close == std::string_view::npos) {
-            value.assign(options.substr(p + 1));
-            position = static_cast<std::int32_t>(options.size());
-        } else {
-            value.assign(options.substr(p + 1, close - p - 1));
-            position = static_cast<std::int32_t>(close) + 1;
-        }
-    }
+    std::string_view v;
+    if (!GetNextOption(options, letter, v, position)) return false;
+    value.assign(v);
     return true;
 }
 
 std::string GetSingleOption(Runtime& rt, std::string_view options, char letter, bool& found,
                             bool noSubst) {
     char l = 0;
-    std::string value;
+    std::string_view value;
     std::int32_t pos = 0;
     while (GetNextOption(options, l, value, pos)) {
         if (l == letter) {
             found = true;
-            return noSubst ? value : DoSubst(rt, value, 0);
+            return noSubst ? std::string(value) : DoSubst(rt, value, 0);
         }
     }
     found = false;
@@ -65,26 +56,27 @@ bool PlainLetterTest(std::string_view options, char letter) {
     return options.find(letter) != std::string_view::npos;
 }
 
-void SplitLineO(std::string& text, std::string& options, bool keepBlanks) {
+std::size_t OptionBarPosition(std::string_view text) {
     const std::size_t first = text.find('|');
-    if (first == std::string::npos) {
+    if (first == std::string_view::npos) return first;
+    // With several bars, the last one outside quotes splits, so that option values may hold "|".
+    if (text.find('|', first + 1) == std::string_view::npos) return first;
+    bool inQuote = false;
+    for (std::size_t i = text.size(); i-- > first + 1;) {
+        if (text[i] == '\'') inQuote = !inQuote;
+        else if (text[i] == '|' && !inQuote) return i;
+    }
+    return first;
+}
+
+void SplitLineO(std::string& text, std::string& options, bool keepBlanks) {
+    const std::size_t split = OptionBarPosition(text);
+    if (split == std::string::npos) {
         options.clear();
-        trimIf(text, keepBlanks);
-        return;
+    } else {
+        options.assign(text, split + 1);
+        text.resize(split);
     }
-    std::size_t split = first;
-    if (text.find('|', first + 1) != std::string::npos) {
-        bool inQuote = false;
-        for (std::size_t i = text.size(); i-- > first + 1;) {
-            if (text[i] == '\'') inQuote = !inQuote;
-            else if (text[i] == '|' && !inQuote) {
-                split = i;
-                break;
-            }
-        }
-    }
-    options = text.substr(split + 1);
-    text.resize(split);
     trimIf(text, keepBlanks);
 }
 
@@ -228,19 +220,28 @@ void Unquote(std::string& text) {
 
 std::string ReplaceText(std::string_view text, std::string_view find, std::string_view replacement,
                         int compare) {
-    if (find.empty()) return std::string(text);
-    if (compare == 0) {
-        std::string r(text);
-        replaceAll(r, find, replacement);
-        return r;
-    }
     std::string out;
-    std::size_t last = 0, p;
-    while ((p = findNoCase(text, find, last)) != std::string_view::npos) {
+    if (find.empty()) {
+        out.assign(text);
+        return out;
+    }
+    if (compare != 0 && hasNoLetterCase(find)) compare = 0;  // the same hits, found faster
+    auto next = [&](std::size_t from) {
+        return compare == 0 ? text.find(find, from) : findNoCase(text, find, from);
+    };
+    std::size_t last = 0;
+    std::size_t p = next(0);
+    if (p == std::string_view::npos) {
+        out.assign(text);
+        return out;
+    }
+    out.reserve(text.size() + (replacement.size() > find.size() ? replacement.size() - find.size() : 0));
+    do {
         out.append(text.substr(last, p - last));
         out.append(replacement);
         last = p + find.size();
-    }
+        p = next(last);
+    } while (p != std::string_view::npos);
     out.append(text.substr(last));
     return out;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
+
 namespace orbek {
 
 class Runtime;
@@ -16,6 +18,30 @@ class Runtime;
 // after the last option.
 bool GetNextOption(std::string_view options, char& letter, std::string& value,
                    std::int32_t& position);
+// The same with the value as a view into `options` (nothing copied). Inline: commands walk
+// their options with it on every run of a line.
+inline bool GetNextOption(std::string_view options, char& letter, std::string_view& value,
+                          std::int32_t& position) {
+    if (position < 0 || static_cast<std::size_t>(position) >= options.size()) {
+        position = -1;
+        return false;
+    }
+    letter = upperChar(options[static_cast<std::size_t>(position)]);
+    position += 1;
+    value = {};
+    const auto p = static_cast<std::size_t>(position);
+    if (p < options.size() && options[p] == '\'') {
+        const std::size_t close = options.find('\'', p + 1);
+        if (close == std::string_view::npos) {
+            value = options.substr(p + 1);
+            position = static_cast<std::int32_t>(options.size());
+        } else {
+            value = options.substr(p + 1, close - p - 1);
+            position = static_cast<std::int32_t>(close) + 1;
+        }
+    }
+    return true;
+}
 
 // The value of the first option with `letter` (callers pass upper-case letters); substituted
 // unless `noSubst`.
@@ -30,6 +56,8 @@ bool PlainLetterTest(std::string_view options, char letter);
 // Splitting ----------------------------------------------------------------------------------
 
 void SplitLineO(std::string& text, std::string& options, bool keepBlanks);
+// Where SplitLineO splits: the "|" before the option part, or npos when there is none.
+std::size_t OptionBarPosition(std::string_view text);
 void SplitAt(std::string& text, std::string& rest, std::string_view delimiter, bool keepBlanks);
 void SplitAtBar(std::string& text, std::string& rest, bool keepBlanks);
 void SplitLine1(std::string& text, std::string& rest, char delimiter, bool keepBlanks);

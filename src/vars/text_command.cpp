@@ -54,6 +54,13 @@ std::int32_t wholeNumber(Runtime& rt, std::string_view text) {
 // A count written as a number ("3", "2,0"). False for a value that is no number or does not fit
 // 32 bits: the option then leaves everything as it was.
 bool countValue(std::string_view text, std::int32_t& out) {
+    // Up to nine digits without a leading zero, the usual count, need no number reader.
+    if (!text.empty() && text.size() <= 9 && text[0] != '0' &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        out = 0;
+        for (char c : text) out = out * 10 + (c - '0');
+        return true;
+    }
     double d = 0;
     if (!readLocaleNumber(text, d) || !std::isfinite(d)) return false;
     const double r = roundHalfEven(d);
@@ -152,9 +159,27 @@ void applyFunction(Runtime& rt, TextWork& w, char f) {
     }
 }
 
-void applyOption(Runtime& rt, TextWork& w, char letter, const std::string& rawValue) {
-    // Option values are substituted right before their use; options without one need no work.
-    const std::string value = rawValue.empty() ? std::string() : DoSubst(rt, rawValue, 0);
+// Whether option `letter` leaves the result as it is (it only sets a part of the working state).
+bool leavesResult(char letter) {
+    switch (letter) {
+        case 'H': case 'O': case 'G': case 'W': case 'Q':
+        case 'U': case 'T': case 'P': case 'I': case 'S':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// `value` is the option's value, already substituted.
+void applyOption(Runtime& rt, TextWork& w, char letter, std::string_view value) {
+    if (w.resultIsText) {
+        if (letter == 'D' || letter == 'E') {
+            w.resultIsText = false;  // both set the whole result
+        } else if (!leavesResult(letter) && letter != 'N') {
+            w.result = w.text;  // N decides below; the others read or change the result
+            w.resultIsText = false;
+        }
+    }
     const auto textLength = static_cast<std::int64_t>(w.text.size());
     std::int32_t n = 0;
     switch (letter) {
@@ -177,7 +202,7 @@ void applyOption(Runtime& rt, TextWork& w, char letter, const std::string& rawVa
             w.fieldsEnabled = true;
             break;
         case 'T':
-            w.separator = value.empty() ? std::string(" ") : value;
+            w.separator.assign(value.empty() ? std::string_view(" ") : value);
             break;
         case 'P': {
             std::int64_t p = wholeNumber(rt, value);
@@ -210,7 +235,10 @@ void applyOption(Runtime& rt, TextWork& w, char letter, const std::string& rawVa
             break;
         case 'N':
             if (!w.fieldsEnabled || value.empty() || w.separator.empty()) break;
-            if (countValue(value, n)) takeField(w, n);
+            if (countValue(value, n)) {
+                w.resultIsText = false;  // takeField sets the whole result on every path
+                takeField(w, n);
+            }
             break;
         case 'J': {
             if (w.separator.size() < 2) break;
@@ -265,28 +293,41 @@ void applyOption(Runtime& rt, TextWork& w, char letter, const std::string& rawVa
 void TextCommand(Runtime& rt, std::string& parameter) {
     rt.textTools.Offset = 0;
     rt.textTools.Length = 0;
-    std::string rest = parameter;
-    std::string name;
-    SplitVarName(rest, name);
-    name = DoSubst(rt, name, 0);
-    std::string options;
-    SplitLineO(rest, options, true);
+    // Name, text and options are views into the parameter; only their substituted forms are
+    // new texts.
+    const std::string_view all = parameter;
+    const std::size_t equals = all.find('=');
+    std::string_view rest = equals == std::string_view::npos ? std::string_view() : all.substr(equals + 1);
+    const std::string name = DoSubst(rt, all.substr(0, equals), 0);
+    std::string_view options;
+    if (const std::size_t bar = OptionBarPosition(rest); bar != std::string_view::npos) {
+        options = rest.substr(bar + 1);
+        rest = rest.substr(0, bar);
+    }
     TextWork w;
     w.text = DoSubst(rt, rest, 0);
-    w.result = w.text;
 
     char letter = 0;
-    std::string value;
+    std::string_view value;
+    std::string substituted;  // one buffer for every option value that needs substitution
     std::int32_t pos = 0;
     while (GetNextOption(options, letter, value, pos)) {
+        // Option values are substituted right before their use; one without "]" or "^" has
+        // nothing to substitute and is used as it stands.
+        if (findAnyOf(value, "]^") != std::string_view::npos) {
+            substituted.assign(value);
+            DoSubstInPlace(rt, substituted, 0);
+            value = substituted;
+        }
         applyOption(rt, w, letter, value);
         if (rt.StopRequested || rt.programEnded) break;
     }
+    const std::string& result = w.resultIsText ? w.text : w.result;
     if (w.Length == 0)
-        w.Length = static_cast<std::int32_t>(std::min<std::size_t>(w.result.size(), INT32_MAX));
+        w.Length = static_cast<std::int32_t>(std::min<std::size_t>(result.size(), INT32_MAX));
     rt.textTools.Offset = w.Offset;
     rt.textTools.Length = w.Length;
-    SetVar(rt, name, w.result);
+    SetVar(rt, name, result);
 }
 
 void registerTextCommands(CommandTable& table) { table.add(cmd::Text, TextCommand); }

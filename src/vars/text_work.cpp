@@ -15,8 +15,7 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-// Exact searches on texts already folded for the compare mode, so that loops over many
-// separators fold the text once.
+// Exact searches; the case-insensitive ones are findNoCase and rfindNoCase.
 std::int64_t forwardExact(std::string_view hay, std::string_view needle, std::int64_t from) {
     if (needle.empty() || from < 1 || from > static_cast<std::int64_t>(hay.size())) return 0;
     const std::size_t p = hay.find(needle, static_cast<std::size_t>(from - 1));
@@ -95,7 +94,10 @@ std::int64_t findForward(std::string_view hay, std::string_view needle, std::int
 std::int64_t findBackward(std::string_view hay, std::string_view needle, std::int64_t upto,
                           int compare) {
     if (!compare) return backwardExact(hay, needle, upto);
-    return backwardExact(upper(hay), upper(needle), upto);
+    upto = std::min<std::int64_t>(upto, static_cast<std::int64_t>(hay.size()));
+    if (needle.empty() || upto < static_cast<std::int64_t>(needle.size())) return 0;
+    const std::size_t p = rfindNoCase(hay, needle, static_cast<std::size_t>(upto) - needle.size());
+    return p == std::string_view::npos ? 0 : static_cast<std::int64_t>(p) + 1;
 }
 
 std::int64_t searchPosition(const TextWork& w) {
@@ -170,8 +172,6 @@ void takeField(TextWork& w, std::int32_t n) {
         w.result = w.replaceMode ? t : std::string();
         return;
     }
-    const std::string hay = folded(t, w.compare);
-    const std::string needle = folded(sep, w.compare);
     const auto len = static_cast<std::int64_t>(t.size());
     const auto sepLen = static_cast<std::int64_t>(sep.size());
     bool hasPair = !w.pair.empty() && t.find(w.pair.front()) != std::string::npos &&
@@ -195,7 +195,7 @@ void takeField(TextWork& w, std::int32_t n) {
                 }
                 pos = static_cast<std::int64_t>(c) + 1;
             }
-            const std::int64_t p = forwardExact(hay, needle, pos + 1);
+            const std::int64_t p = findForward(t, sep, pos + 1, w.compare);
             if (p == 0) break;
             found = k;
             if (k == n - 1) sepA = p;
@@ -231,7 +231,7 @@ void takeField(TextWork& w, std::int32_t n) {
             }
             pos = static_cast<std::int64_t>(o) + 1;
         }
-        const std::int64_t p = backwardExact(hay, needle, pos - 1);
+        const std::int64_t p = findBackward(t, sep, pos - 1, w.compare);
         if (p == 0) break;
         found = k;
         if (k == n - 1) sepA = p;

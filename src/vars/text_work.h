@@ -10,7 +10,7 @@ namespace orbek {
 
 struct TextWork {
     std::string text;            // the input; only the line option changes it
-    std::string result;          // what is finally stored
+    std::string result;          // what is finally stored, unless resultIsText
     std::string search;          // D
     std::string replacement;     // E
     std::string separator;       // T
@@ -23,6 +23,9 @@ struct TextWork {
     bool patternSearch = false;  // Q
     bool fieldsEnabled = false;  // U
     bool replaceMode = false;    // set by E
+    // The result is still the unchanged text and has not been copied into `result`: most
+    // option sets replace it as a whole, so the copy is made only for those that read it.
+    bool resultIsText = true;
     std::int32_t Offset = 0;
     std::int32_t Length = 0;
 };

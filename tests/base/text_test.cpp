@@ -48,6 +48,28 @@ TEST(CaseFolding, GermanAndWesternLetters) {
     EXPECT_EQ(findNoCase("xxHALLO", "hal"), 2u);
 }
 
+// The case-insensitive searches find what an exact search on both texts upper-cased finds.
+TEST(CaseFolding, SearchesAgreeWithUpperCasedExactSearch) {
+    const char* hays[] = {"", "a", "Hallo hALLO", "\xC4pfel \xE4pfel \xC4P", "\x8A\x9A\x9F\xFF",
+                          "Stra\xDF" "e STRASSE", "a\xD7" "b\xF7" "c", ";;a;;", "xyXYxY"};
+    const char* needles[] = {"",   "a",   "LLO",    "\xE4p", "\xC4",       "\x9A\xFF", "\xDF",
+                             "SS", "\xF7", "\xD7", ";",    ";;", "xy",    "Hallo hALLO!"};
+    for (const char* h : hays) {
+        const std::string H = upper(h);
+        const std::string_view hay(h);
+        for (const char* n : needles) {
+            const std::string N = upper(n);
+            for (std::size_t from : {std::size_t{0}, std::size_t{1}, std::size_t{3}, hay.size(),
+                                     hay.size() + 1, std::string_view::npos}) {
+                const std::size_t forward = from > H.size() ? std::string::npos : H.find(N, from);
+                EXPECT_EQ(findNoCase(hay, n, from), forward) << h << " / " << n << " from " << from;
+                EXPECT_EQ(rfindNoCase(hay, n, from), H.rfind(N, from))
+                    << h << " / " << n << " up to " << from;
+            }
+        }
+    }
+}
+
 TEST(Trim, BlanksOnlyNotTabs) {
     EXPECT_EQ(trim("  a b  "), "a b");
     EXPECT_EQ(trim("\ta\t"), "\ta\t");

@@ -153,6 +153,57 @@ TEST(TextCommand, Fields) {
     runTable(cases, std::size(cases));
 }
 
+// Case-insensitive search, fields and replacement fold cp1252 letters (ä/Ä, š/Š, ÿ/Ÿ) but not
+// ß or the signs × and ÷, which look like a case pair by their codes.
+TEST(TextCommand, WesternLettersInSearchFieldsAndReplacement) {
+    const Case cases[] = {
+        {"X=xxÄpfel|D'äp'", "3", 3},
+        {"X=äpfel Äpfel|HD'ÄP'", "7", 7},
+        {"X=äpfel Äpfel|GHD'äp'", "1", 1},
+        {"X=Äpfel äpfel|D'ä'E'X'", "Xpfel Xpfel"},
+        {"X=Äpfel äpfel|GD'ä'E'X'", "Äpfel Xpfel"},
+        {"X=ŠšŸÿ|D'šÿ'E'-'", "Š-ÿ"},
+        {"X=Straße|D'SS'E'x'", "Straße"},  // ß is no double S
+        {"X=a×b÷c|D'÷'E'/'", "a×b/c"},
+        {"X=betaXbeta|D'BETA'E'1'", "1X1"},    // at both edges
+        {"X=BETA|D'beta'E''", ""},
+        {"X=1ä2Ä3|T'Ä'UN'3'", "3", 5},
+        {"X=1ä2Ä3|GT'Ä'UN'2'", "3", 5},
+        {"X=1ä2Ä3|HT'ä'UN'1'", "3", 5},        // fields counted from the end
+        {"X=1ä2Ä3|HT'ä'UN'3'", "1", 1},
+        {"X=1ä2Ä3|HT'ä'UN'4'", ""},
+        {"X=a;;b|T';'UN'2'", "", 3},           // an empty field
+        {"X=a;;b|HT';'UN'2'", "", 3},
+        {"X=aXYbxyc|HT'xy'UN'2'", "b", 4},     // a separator of two letters, from the end
+        {"X=aXYbxyc|HT'xy'UN'9'", ""},
+    };
+    runTable(cases, std::size(cases));
+}
+
+// Options that only set up the work leave the text as the result; a count that is no number or
+// fields that are not enabled do not take a field.
+TEST(TextCommand, ResultStaysTheTextWhenNoOptionMakesOne) {
+    const Case cases[] = {
+        {"X=Hallo", "Hallo", 0},
+        {"X=Hallo|T';'", "Hallo"},
+        {"X=Hallo|UGHQW'()'O'2'I'-'", "Hallo"},
+        {"X=Hallo|P'2'", "Hallo", 2},
+        {"X=a;b|T';'N'2'", "a;b"},
+        {"X=a;b|T';'UN'x'", "a;b"},
+        {"X=a;b|T';'UN''", "a;b"},
+        {"X=a;b;c|T';'UN'02'", "b"},            // counts in every form a number takes
+        {"X=a;b;c|T';'UN'2,0'", "b"},
+        {"X=a;b;c|T';'UN' 2'", "b"},
+        {"X=a;b;c|T';'UN'999999999'", ""},
+        {"X=a;b;c|T';'UN'2147483648'", "a;b;c"},  // beyond 32 bits: no count
+        {"X=a;b|T';'UN'2'M", "b"},
+        {"X=  a;b  |MT';'UN'1'", "  a"},       // M trims the result, fields read the text
+        {"X=Hallo|V", "Hallo"},                // a letter without a meaning
+        {"X=Hallo|X'3'", "Hal"},
+    };
+    runTable(cases, std::size(cases));
+}
+
 TEST(TextCommand, PiecesLinesAndShortOptions) {
     const Case cases[] = {
         {"X=ab;cd;ef|T';'D'd'B", "2"},

@@ -21,6 +21,7 @@ CompiledLine& compiledLine(Runtime& rt, const ScriptLine& line) {
     if (c && c->generation == rt.compiled.generation) return *c;
     auto made = std::make_unique<CompiledLine>();
     made->generation = rt.compiled.generation;
+    made->code = line.Code;
     made->raw = takesRawParameter(line.Code);
     return static_cast<CompiledLine&>(line.cache.set(std::move(made)));
 }

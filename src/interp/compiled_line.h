@@ -16,6 +16,7 @@ class Runtime;
 
 struct CompiledLine : LineCache {
     std::uint64_t generation = 0;  // the run it was made in; a new run makes it anew
+    CommandCode code = 0;
     bool raw = false;              // the handler substitutes the parts it needs itself
     SubstPlan parameter;           // for handlers that take the substituted text
     // Left to the command's handler: its parse of the raw text, or of a substituted text that
@@ -45,21 +46,30 @@ void expireCompiledLines(Runtime& rt);
 // The line whose handler runs now, or null when the handler is not run by the loop.
 CompiledLine* runningLine(Runtime& rt);
 
-// What the running line's handler kept before, or null on the first run or when the handler is
-// not run by the loop. A handler keeps only what depends on the raw line text (or on a constant
-// parameter), never the run's state; the line's command never changes, so neither does the type.
-template <class T>
-T* commandCache(Runtime& rt) {
+// The running line, when it is a line of command `code`: a handler called for another line's
+// command (or from outside the loop) gets null.
+inline CompiledLine* runningLineOf(Runtime& rt, CommandCode code) {
     CompiledLine* line = runningLine(rt);
+    return line && line->code == code ? line : nullptr;
+}
+
+// What the handler of command `code` kept for the running line before, or null on the line's
+// first run or when the handler does not run for a line of its own. A handler keeps only what
+// depends on the raw line text (or on a constant parameter), never the run's state; each
+// command keeps one type, so the cast holds.
+template <class T>
+T* commandCache(Runtime& rt, CommandCode code) {
+    CompiledLine* line = runningLineOf(rt, code);
     return line ? static_cast<T*>(line->command.get()) : nullptr;
 }
 
-// Keeps `made` for the running line and returns it; when no line runs, `spare` keeps it for
-// the caller's own use.
+// Keeps `made` for the running line of command `code` and returns it; when there is none,
+// `spare` keeps it for the caller's own use.
 template <class T>
-T& keepCommandCache(Runtime& rt, std::unique_ptr<T> made, std::unique_ptr<T>& spare) {
+T& keepCommandCache(Runtime& rt, CommandCode code, std::unique_ptr<T> made,
+                    std::unique_ptr<T>& spare) {
     T& kept = *made;
-    if (CompiledLine* line = runningLine(rt))
+    if (CompiledLine* line = runningLineOf(rt, code))
         line->command = std::move(made);
     else
         spare = std::move(made);

@@ -155,8 +155,8 @@ bool blockCondition(Runtime& rt, const std::string& raw, bool& ended, SubstPlan*
 
 void wenn(Runtime& rt, std::string& parameter) {
     std::unique_ptr<ConditionLine> spare;
-    ConditionLine* kept = commandCache<ConditionLine>(rt);
-    if (!kept) kept = &keepCommandCache(rt, std::make_unique<ConditionLine>(), spare);
+    ConditionLine* kept = commandCache<ConditionLine>(rt, cmd::Wenn);
+    if (!kept) kept = &keepCommandCache(rt, cmd::Wenn, std::make_unique<ConditionLine>(), spare);
     bool ended = false;
     if (blockCondition(rt, parameter, ended, &kept->plan) || ended) return;
     int line = rt.CurrentLine;

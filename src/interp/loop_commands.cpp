@@ -125,8 +125,8 @@ void schleife(Runtime& rt, std::string& parameter) {
     const bool fromEnd = rt.run.LoopReturn != 0;
     rt.run.LoopReturn = 0;
     std::unique_ptr<LoopLine> spare;
-    LoopLine* line = commandCache<LoopLine>(rt);
-    if (!line) line = &keepCommandCache(rt, parseLoopLine(parameter), spare);
+    LoopLine* line = commandCache<LoopLine>(rt, cmd::Schleife);
+    if (!line) line = &keepCommandCache(rt, cmd::Schleife, parseLoopLine(parameter), spare);
     std::string condition;
     if (!line->condition.empty()) substPlanned(rt, line->condition, line->conditionPlan, condition);
 

@@ -255,7 +255,7 @@ struct ReadLine : LineCache {
 ReadLine& readLineParts(Runtime& rt, const std::string& parameter, std::unique_ptr<ReadLine>& spare,
                         bool& fresh) {
     fresh = false;
-    if (ReadLine* kept = commandCache<ReadLine>(rt)) return *kept;
+    if (ReadLine* kept = commandCache<ReadLine>(rt, cmd::DateiLesen)) return *kept;
     fresh = true;
     auto made = std::make_unique<ReadLine>();
     std::string name;
@@ -264,12 +264,12 @@ ReadLine& readLineParts(Runtime& rt, const std::string& parameter, std::unique_p
     made->target = VarRef(trim(name));
     SplitLineO(made->rest, made->options, false);
     made->fixed = readOptions(rt, made->options, &made->optionsComputed);
-    const CompiledLine* running = runningLine(rt);
+    const CompiledLine* running = runningLineOf(rt, cmd::DateiLesen);
     if (!running || !running->parameterIsConstant()) {
         spare = std::move(made);
         return *spare;
     }
-    return keepCommandCache(rt, std::move(made), spare);
+    return keepCommandCache(rt, cmd::DateiLesen, std::move(made), spare);
 }
 
 void dateiLesen(Runtime& rt, std::string& parameter) {

@@ -128,8 +128,8 @@ struct WriteLine : LineCache {
 // in a value cannot shift the fields.
 void dateiSchreiben(Runtime& rt, std::string& parameter) {
     std::unique_ptr<WriteLine> spare;
-    WriteLine* line = commandCache<WriteLine>(rt);
-    if (!line) line = &keepCommandCache(rt, std::make_unique<WriteLine>(), spare);
+    WriteLine* line = commandCache<WriteLine>(rt, cmd::DateiSchreiben);
+    if (!line) line = &keepCommandCache(rt, cmd::DateiSchreiben, std::make_unique<WriteLine>(), spare);
     std::string_view p = parameter;
     const std::size_t bar1 = p.find('|');
     const std::size_t bar2 = bar1 == std::string_view::npos ? bar1 : p.find('|', bar1 + 1);

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/base64.h"
@@ -14,6 +16,7 @@
 #include "base/text.h"
 #include "interp/command_registrations.h"
 #include "interp/command_table.h"
+#include "interp/compiled_line.h"
 #include "interp/line_services.h"
 #include "interp/runtime.h"
 #include "platform/crypto_provider.h"
@@ -21,6 +24,7 @@
 #include "vars/line_scramble.h"
 #include "vars/name_registry.h"
 #include "vars/subst.h"
+#include "vars/subst_plan.h"
 #include "vars/text_sort.h"
 #include "vars/text_work.h"
 #include "vars/variable_store.h"
@@ -288,24 +292,35 @@ void applyOption(Runtime& rt, TextWork& w, char letter, std::string_view value) 
     }
 }
 
+// What a `Text` line keeps from its first run: the plans of its name and its text, and the
+// target when the name holds nothing to substitute.
+struct TextLine : LineCache {
+    SubstPlan name, text;
+    std::optional<AssignTarget> target;
+};
+
 }  // namespace
 
 void TextCommand(Runtime& rt, std::string& parameter) {
     rt.textTools.Offset = 0;
     rt.textTools.Length = 0;
+    std::unique_ptr<TextLine> spare;
+    TextLine* line = commandCache<TextLine>(rt, cmd::Text);
+    if (!line) line = &keepCommandCache(rt, cmd::Text, std::make_unique<TextLine>(), spare);
     // Name, text and options are views into the parameter; only their substituted forms are
     // new texts.
     const std::string_view all = parameter;
     const std::size_t equals = all.find('=');
     std::string_view rest = equals == std::string_view::npos ? std::string_view() : all.substr(equals + 1);
-    const std::string name = DoSubst(rt, all.substr(0, equals), 0);
+    std::string name;
+    substPlanned(rt, all.substr(0, equals), line->name, name);
     std::string_view options;
     if (const std::size_t bar = OptionBarPosition(rest); bar != std::string_view::npos) {
         options = rest.substr(bar + 1);
         rest = rest.substr(0, bar);
     }
     TextWork w;
-    w.text = DoSubst(rt, rest, 0);
+    substPlanned(rt, rest, line->text, w.text);
 
     char letter = 0;
     std::string_view value;
@@ -327,7 +342,12 @@ void TextCommand(Runtime& rt, std::string& parameter) {
         w.Length = static_cast<std::int32_t>(std::min<std::size_t>(result.size(), INT32_MAX));
     rt.textTools.Offset = w.Offset;
     rt.textTools.Length = w.Length;
-    SetVar(rt, name, result);
+    if (line->name.kind != SubstPlan::Kind::AsIs) {
+        SetVar(rt, name, result);
+        return;
+    }
+    if (!line->target) line->target.emplace(name);
+    SetVar(rt, *line->target, result);
 }
 
 void registerTextCommands(CommandTable& table) { table.add(cmd::Text, TextCommand); }

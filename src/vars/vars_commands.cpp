@@ -130,11 +130,11 @@ void transform(Runtime& rt, const ParsedAssignment& parsed, const std::string& n
 // Variable Name=Wert|options
 void variable(Runtime& rt, std::string& parameter) {
     std::unique_ptr<ParsedAssignment> spare;
-    ParsedAssignment* parsed = commandCache<ParsedAssignment>(rt);
+    ParsedAssignment* parsed = commandCache<ParsedAssignment>(rt, cmd::Variable);
     if (!parsed) {
         auto made = std::make_unique<ParsedAssignment>();
         parse(rt, parameter, *made);
-        parsed = &keepCommandCache(rt, std::move(made), spare);
+        parsed = &keepCommandCache(rt, cmd::Variable, std::move(made), spare);
     }
     if (double sum = 0; parsed->numericSum && sumFromShadows(rt, *parsed, sum)) {
         SetVar(rt, *parsed->target, sum);

@@ -25,17 +25,20 @@ std::vector<std::string> g_seen;
 // Keeps the raw text it was given, the way a handler keeps its parse of the line.
 void parsingHandler(Runtime& rt, std::string& p) {
     std::unique_ptr<CountedParse> spare;
-    CountedParse* kept = commandCache<CountedParse>(rt);
+    CountedParse* kept = commandCache<CountedParse>(rt, cmd::Text);
     if (!kept) {
         ++g_parses;
         auto made = std::make_unique<CountedParse>();
         made->text = p;
-        kept = &keepCommandCache(rt, std::move(made), spare);
+        kept = &keepCommandCache(rt, cmd::Text, std::move(made), spare);
     }
     g_seen.push_back(kept->text);
 }
 
 void recordingHandler(Runtime&, std::string& p) { g_seen.push_back(p); }
+
+// A handler of another command that passes its text on to the parsing handler.
+void delegatingHandler(Runtime& rt, std::string& p) { parsingHandler(rt, p); }
 
 class CompiledLineTest : public ::testing::Test {
 protected:
@@ -44,6 +47,7 @@ protected:
         g_seen.clear();
         f.rt->commands.add(cmd::Text, parsingHandler);       // raw
         f.rt->commands.add(cmd::Starten, recordingHandler);  // substituted by the loop
+        f.rt->commands.add(cmd::Tasten, delegatingHandler);
     }
     void runAgain() {
         f.rt->programEnded = false;
@@ -67,6 +71,15 @@ TEST_F(CompiledLineTest, AHandlerCalledFromOutsideTheLoopKeepsNothing) {
     parsingHandler(*f.rt, text);
     EXPECT_EQ(g_parses, 2);
     EXPECT_EQ(g_seen, (std::vector<std::string>{"frei", "frei"}));
+}
+
+// What a handler keeps belongs to its own command's lines: called for a line of another command,
+// it must neither take that line's kept parse nor leave its own there.
+TEST_F(CompiledLineTest, AHandlerRunForAnotherCommandsLineKeepsNothing) {
+    f.load("Schleife\t|Z'i'S'1'E'3'\nTasten\t[i]\nSchleifenEnde\n");
+    f.run();
+    EXPECT_EQ(g_parses, 3);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"1", "2", "3"}));
 }
 
 // Each pass changes what the brackets hold; a plan of plain variables falls back to the full

@@ -30,6 +30,38 @@ TEST(NumbersE2E, AValueChangedByAFileReadOrAFunctionIsReadAsANumberAtOnce) {
     EXPECT_EQ(readFile(dir.file("aus.txt")), "42;11\r\n");
 }
 
+// One compiled line reads the same two variables on every pass, while the lines between its
+// passes change them as text (`Text`), swap them (`Variablen` T), open a scope that holds only
+// one of them (`Variablen` S) and bring the saved table back (`Variablen` W, carrying the
+// loop counter out).
+TEST(NumbersE2E, ACompiledLineSeesEveryChangeBetweenItsPasses) {
+    TempDir dir;
+    writeScript(dir.file("zahlen.ob3"),
+                "^Zahlen\n°1.3\n"
+                "Variable\ta=2|C\n"
+                "Variable\tb=5|C\n"
+                "Schleife\t|Z'i'S'1'E'5'\n"
+                "Variable\td=[a]-[b]|C\n"
+                "DateiSchreiben\taus.txt|[i]:[d]|A\n"
+                "Wenn\t[i]=1\n"
+                "Text\ta=[a]|D'2'E'30'\n"
+                "EndeWenn\n"
+                "Wenn\t[i]=2\n"
+                "Variablen\tTQ'a'Z'b'\n"
+                "EndeWenn\n"
+                "Wenn\t[i]=3\n"
+                "Variablen\tSA'b,i'\n"
+                "EndeWenn\n"
+                "Wenn\t[i]=4\n"
+                "Variablen\tWA'i'\n"
+                "EndeWenn\n"
+                "SchleifenEnde\n");
+    RunResult r = runOrbek(dir, "zahlen");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    // 2-5; 30-5; swapped 5-30; inside the scope a is empty: -30; restored: 5-30 again.
+    EXPECT_EQ(readFile(dir.file("aus.txt")), "1:-3\r\n2:25\r\n3:-25\r\n4:-30\r\n5:-25\r\n");
+}
+
 // The same assignment text runs before and after a function file is loaded behind the program;
 // the loaded lines change the variables it reads.
 TEST(NumbersE2E, LinesRunAgainAfterAFunctionFileWasLoaded) {

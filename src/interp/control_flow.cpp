@@ -153,6 +153,14 @@ bool blockCondition(Runtime& rt, const std::string& raw, bool& ended, SubstPlan*
     return holds != 0;
 }
 
+// The plan of an ElseIf condition, kept with its `Sonst` line. That line's own handler keeps
+// nothing, so the slot is this one's.
+SubstPlan& elseIfPlan(Runtime& rt, const ScriptLine& sonstLine) {
+    CompiledLine& line = compiledLine(rt, sonstLine);
+    if (!line.command) line.command = std::make_unique<ConditionLine>();
+    return static_cast<ConditionLine&>(*line.command).plan;
+}
+
 void wenn(Runtime& rt, std::string& parameter) {
     std::unique_ptr<ConditionLine> spare;
     ConditionLine* kept = commandCache<ConditionLine>(rt, cmd::Wenn);
@@ -170,7 +178,7 @@ void wenn(Runtime& rt, std::string& parameter) {
         }
         const ScriptLine& reached = lineAt(rt, line);
         if (reached.Code != cmd::Sonst) break;
-        if (blockCondition(rt, reached.Parameter, ended)) break;
+        if (blockCondition(rt, reached.Parameter, ended, &elseIfPlan(rt, reached))) break;
         if (ended) return;
     }
     rt.CurrentLine = line;

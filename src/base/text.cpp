@@ -90,14 +90,18 @@ std::size_t rfindNoCase(std::string_view hay, std::string_view needle, std::size
     }
 }
 
-int compareNoCase(std::string_view a, std::string_view b) {
+int compareUpperCased(std::string_view a, std::string_view b) {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
-        auto ca = static_cast<unsigned char>(upperChar(a[i]));
-        auto cb = static_cast<unsigned char>(upperChar(b[i]));
+        const auto ca = static_cast<unsigned char>(upperChar(a[i]));
+        const auto cb = static_cast<unsigned char>(upperChar(b[i]));
         if (ca != cb) return ca < cb ? -1 : 1;
     }
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compareNoCase(std::string_view a, std::string_view b) {
+    if (const int order = compareUpperCased(a, b); order != 0) return order;
     int c = a.compare(b);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }

@@ -67,6 +67,8 @@ inline std::size_t findAnyOf(std::string_view s, std::string_view set, std::size
     return std::string_view::npos;
 }
 
+// -1, 0 or 1 as the upper-cased forms of `a` and `b` order byte by byte, without making them.
+int compareUpperCased(std::string_view a, std::string_view b);
 // Ordering for sorted listings: case-insensitive first, then by bytes so the order is total.
 int compareNoCase(std::string_view a, std::string_view b);
 

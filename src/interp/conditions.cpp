@@ -1,7 +1,6 @@
 // Conditions.
 #include "interp/conditions.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "base/cp1252.h"
@@ -27,17 +26,6 @@ std::string_view operand(std::string_view s) {
     s = trimView(s);
     if (s.size() > 1 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
     return s;
-}
-
-// Orders two texts as their upper-cased forms compare byte by byte, without making them.
-int compareUpperCased(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(upperChar(a[i]));
-        const auto cb = static_cast<unsigned char>(upperChar(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 // Option J/N: asks the question of `text` ("title:question"), or reuses the last answer when

@@ -260,13 +260,7 @@ bool parseNumber(std::string_view s, double& v) {
 int compareValues(std::string_view a, std::string_view b, bool numeric) {
     double x = 0, y = 0;
     if (numeric && parseNumber(a, x) && parseNumber(b, y)) return x < y ? -1 : (x > y ? 1 : 0);
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(upperChar(a[i]));
-        const auto cb = static_cast<unsigned char>(upperChar(b[i]));
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return compareUpperCased(a, b);
 }
 
 bool numericType(int type) {

@@ -4,8 +4,8 @@
 #include "interp/host.h"
 #include "interp/run_script.h"
 #include "interp/runtime.h"
-#include "script/command_codes.h"
 #include "platform/scripted_dialogs.h"
+#include "script/command_codes.h"
 #include "vars/subst.h"
 #include "vars/variables.h"
 

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int h = static_cast<int>(data[1] % 64) - 2;
     const bool matching = data[2] & 1;
     std::vector<std::uint32_t> px;
-    const std::size_t want = w > 0 && h > 0 ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h) : 0;
+    const std::size_t want =
+        w > 0 && h > 0 ? static_cast<std::size_t>(w) * static_cast<std::size_t>(h) : 0;
     const std::size_t n = matching ? want : (data[3] % 8) + want;
     for (std::size_t i = 0; i < n; ++i) {
         std::uint32_t v = 0;
@@ -33,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fileSize != bmp.size()) std::abort();
     const std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
     // The first stored pixel is the bottom-left one, blue first.
-    const std::uint32_t bottomLeft = px[static_cast<std::size_t>(h - 1) * static_cast<std::size_t>(w)];
-    if (static_cast<unsigned char>(bmp[54]) != (bottomLeft & 0xFF) || bmp.size() != 54 + stride * static_cast<std::size_t>(h))
+    const std::uint32_t bottomLeft =
+        px[static_cast<std::size_t>(h - 1) * static_cast<std::size_t>(w)];
+    if (static_cast<unsigned char>(bmp[54]) != (bottomLeft & 0xFF) ||
+        bmp.size() != 54 + stride * static_cast<std::size_t>(h))
         std::abort();
     return 0;
 }

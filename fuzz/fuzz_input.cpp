@@ -10,9 +10,9 @@
 #include "fuzz_sandbox.h"
 #include "interp/run_script.h"
 #include "script/command_codes.h"
+#include "ui/input_state.h"
 #include "ui/send_keys.h"
 #include "ui/virtual_keys.h"
-#include "ui/input_state.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     orbek::fuzz::sandboxFolder();

@@ -19,11 +19,11 @@
 #include "app/startup.h"
 #include "interp/runtime.h"
 #include "platform/atomic_file.h"
-#include "script/listing.h"
 #include "platform/dialog_log.h"
 #include "platform/held_output_dialogs.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/terminal_dialogs.h"
+#include "script/listing.h"
 
 namespace orbek {
 
@@ -32,7 +32,8 @@ namespace {
 constexpr const char* kUsage =
     "Aufruf: orbek [/G<Marke>] [/O<Position>] [/M] SKRIPT[.OB3] [Parameter]\n"
     "        orbek --list SKRIPT.OB3   zeigt ein übersetztes Skript in lesbarer Form\n"
-    "        orbek --dde ANWENDUNG THEMA execute|request|poke [TEXT]   DDE mit einem laufenden Skript\n"
+    "        orbek --dde ANWENDUNG THEMA execute|request|poke [TEXT]   DDE mit einem laufenden "
+    "Skript\n"
     "        orbek --help | --version\n"
     "\n"
     "Umgebung:\n"
@@ -40,7 +41,8 @@ constexpr const char* kUsage =
     "  ORBEK_ANSWERS=DATEI     Antworten für Dialoge, eine je Zeile (Schaltfläche[TAB]Text)\n"
     "  ORBEK_DIALOG_LOG=DATEI  jeder Dialog wird als JSON-Zeile angehängt\n"
     "  ORBEK_WINDIR, ORBEK_SYSDIR, ORBEK_DRIVE_X  Windows-Ordner und Laufwerke\n"
-    "  ORBEK_PRINT_DIR=ORDNER  einziger Drucker ist \"PDF\"; jeder Druckauftrag wird ORDNER/<n>.pdf\n";
+    "  ORBEK_PRINT_DIR=ORDNER  einziger Drucker ist \"PDF\"; jeder Druckauftrag wird "
+    "ORDNER/<n>.pdf\n";
 
 bool envSet(const char* name) {
     const char* v = std::getenv(name);

@@ -25,7 +25,7 @@ bool looksLikeLinuxPath(const std::string& token) {
     if (token.size() < 2 || token[0] != '/') return false;
     const std::size_t end = token.find('/', 1);
     const std::string first = token.substr(0, end);
-    struct stat st{};
+    struct stat st {};
     if (end != std::string::npos) return ::stat(first.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     // A single component: a file or folder directly in "/" (with or without ".ob3").
     return ::stat(token.c_str(), &st) == 0 || ::stat((token + ".ob3").c_str(), &st) == 0 ||
@@ -48,8 +48,8 @@ ParsedCommandLine parseCommandLine(std::string cl,
         const std::size_t slash = cl.find('/', searchFrom);
         if (slash == std::string::npos) break;
         const std::size_t tokenEnd = cl.find(' ', slash);
-        const std::string token = cl.substr(slash, tokenEnd == std::string::npos ? std::string::npos
-                                                                                  : tokenEnd - slash);
+        const std::string token =
+            cl.substr(slash, tokenEnd == std::string::npos ? std::string::npos : tokenEnd - slash);
         const bool atWordStart = slash == 0 || cl[slash - 1] == ' ' || cl[slash - 1] == '"';
         if (atWordStart && isLinuxPath && isLinuxPath(token)) {
             // A Linux path, not a switch: look for switches after it.
@@ -67,10 +67,17 @@ ParsedCommandLine parseCommandLine(std::string cl,
                 r.startLabel = arg;
                 r.hasStartLabel = true;
                 break;
-            case 'O': r.startOffset = leadingInteger(arg); break;
-            case 'M': r.noWindowHook = true; break;
-            case 'V': r.showVersion = true; break;
-            default: goto done;  // an unknown letter ends switch parsing
+            case 'O':
+                r.startOffset = leadingInteger(arg);
+                break;
+            case 'M':
+                r.noWindowHook = true;
+                break;
+            case 'V':
+                r.showVersion = true;
+                break;
+            default:
+                goto done;  // an unknown letter ends switch parsing
         }
         cl.erase(slash, argEnd - slash);
         searchFrom = slash;

@@ -14,9 +14,9 @@ namespace orbek {
 std::string joinArguments(const std::vector<std::string>& args);
 
 struct ParsedCommandLine {
-    std::string fileName;       // with ".OB3" appended where needed
-    std::string parameter;      // the script's parameter text
-    std::string startLabel;     // "/G"
+    std::string fileName;    // with ".OB3" appended where needed
+    std::string parameter;   // the script's parameter text
+    std::string startLabel;  // "/G"
     bool hasStartLabel = false;
     std::int32_t startOffset = 1;  // "/O"
     bool noWindowHook = false;     // "/M"

@@ -8,11 +8,13 @@
 namespace orbek {
 
 class DeferredDialogs : public Dialogs {
-public:
+  public:
     DeferredDialogs(GuiLoader& gui, Dialogs& fallback) : gui_(gui), fallback_(fallback) {}
     int messageBox(const MessageBoxRequest& r) override { return target().messageBox(r); }
     InputResult input(const InputRequest& r) override { return target().input(r); }
-    InputResult choosePrinter(const PrinterRequest& r) override { return target().choosePrinter(r); }
+    InputResult choosePrinter(const PrinterRequest& r) override {
+        return target().choosePrinter(r);
+    }
     int popupMenu(const PopupRequest& r) override { return target().popupMenu(r); }
     InputResult chooseFile(const FileRequest& r) override { return target().chooseFile(r); }
     InputResult chooseFolder(const FolderRequest& r) override { return target().chooseFolder(r); }
@@ -21,7 +23,7 @@ public:
     InputResult chooseColor(const ColorRequest& r) override { return target().chooseColor(r); }
     InputResult chooseGroup(const GroupRequest& r) override { return target().chooseGroup(r); }
 
-private:
+  private:
     Dialogs& target() {
         GuiSession* s = gui_.load();
         return s ? s->dialogs() : fallback_;

@@ -10,6 +10,7 @@ namespace orbek {
 // True when WAYLAND_DISPLAY names an existing socket, or DISPLAY names a local X server whose
 // socket exists, or DISPLAY names a remote host (forwarded sessions; not checked).
 bool displayReachable(const char* waylandDisplay, const char* x11Display,
-                      const std::string& runtimeDir, const std::string& x11SocketDir = "/tmp/.X11-unix");
+                      const std::string& runtimeDir,
+                      const std::string& x11SocketDir = "/tmp/.X11-unix");
 
 }  // namespace orbek

@@ -11,12 +11,12 @@
 #include "interp/runtime.h"
 #include "platform/session_bus.h"
 #include "platform/wmi_types.h"
-#include "sys/power_events.h"
-#include "ui/status_command.h"
 #include "sys/ipc_state.h"
 #include "sys/media_state.h"
+#include "sys/power_events.h"
 #include "sys/sys_state.h"
 #include "ui/graphics.h"
+#include "ui/status_command.h"
 #include "ui/ui_state.h"
 
 namespace orbek {
@@ -43,8 +43,10 @@ struct LoadOnCall {
         if (hook->template target<LoadOnCall>()) {
             // The Qt side has nothing for this hook (or is missing): from now on there is none.
             *hook = nullptr;
-            if constexpr (!std::is_void_v<R>) return R{};
-            else return;
+            if constexpr (!std::is_void_v<R>)
+                return R{};
+            else
+                return;
         }
         return (*hook)(std::forward<A>(args)...);
     }

@@ -33,7 +33,8 @@ bool programNeedsWidgets(const ScriptProgram& program) {
             default:
                 if (line.Code >= cmd::FirstPlugin) return true;
                 // Saving a picture may draw one (cards, the error picture), which needs fonts.
-                if (line.Code == cmd::Variable && findNoCase(line.Parameter, "BILDSPEICHERN") != std::string::npos)
+                if (line.Code == cmd::Variable &&
+                    findNoCase(line.Parameter, "BILDSPEICHERN") != std::string::npos)
                     return true;
                 // The printer's values are measured with fonts.
                 if (findNoCase(line.Parameter, "DRUCKER") != std::string::npos) return true;

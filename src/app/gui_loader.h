@@ -12,7 +12,7 @@ class HandOverHost;
 class Runtime;
 
 class GuiLoader {
-public:
+  public:
     GuiLoader(int& argc, char** argv, bool display, HandOverHost& host);
     // Ends the Qt side: after the runtime, before the host.
     ~GuiLoader();
@@ -33,7 +33,7 @@ public:
     // `orbek --dde …`, run by the module; 1 when the module is missing.
     static int ddeCommandLine(int argc, char** argv);
 
-private:
+  private:
     int& argc_;
     char** argv_;
     bool display_;

@@ -20,7 +20,7 @@ struct GuiStart {
 
 // The Qt side of one process, made by the module.
 class GuiSession {
-public:
+  public:
     virtual ~GuiSession() = default;
     // The Qt event loop; the executable's host hands its timers over to it.
     virtual Host& host() = 0;

@@ -7,7 +7,7 @@
 namespace orbek {
 
 class HandOverHost : public Host {
-public:
+  public:
     void processEvents() override;
     std::int64_t nowMs() override;
     void startTimer(int id, int intervalMs, bool repeating, TimerCallback callback) override;
@@ -25,7 +25,7 @@ public:
     void handOver(Host& next);
     bool handedOver() const { return next_ != nullptr; }
 
-private:
+  private:
     Host* next_ = nullptr;
 };
 

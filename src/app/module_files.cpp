@@ -11,7 +11,8 @@ namespace orbek {
 std::string findModule(const std::string& fileName) {
     const std::string exe = ownExecutablePath();
     const std::size_t slash = exe.find_last_of('/');
-    const std::string exeFolder = slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+    const std::string exeFolder =
+        slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
     const std::string candidates[] = {
         exeFolder + fileName,
         exeFolder + ORBEK_MODULE_DIR_FROM_BIN "/" + fileName,

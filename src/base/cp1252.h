@@ -55,7 +55,8 @@ struct Cp1252Literal {
                 cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
                 i += 2;
             } else if ((c & 0xF0) == 0xE0) {
-                cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
+                cp = ((c & 0x0Fu) << 12) |
+                     ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
                      (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
                 i += 3;
             } else {
@@ -74,7 +75,8 @@ struct Cp1252Literal {
 template <std::size_t M>
 Cp1252Literal(const char (&)[M]) -> Cp1252Literal<M>;
 
-// Usage: inline constexpr Cp1252Literal kTitle{"Ungültige Datei"};  then kTitle.view() or kTitle.str().
+// Usage: inline constexpr Cp1252Literal kTitle{"Ungültige Datei"};  then kTitle.view() or
+// kTitle.str().
 #define ORBEK_CP1252(s) (::orbek::Cp1252Literal{s})
 
 }  // namespace orbek

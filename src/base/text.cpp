@@ -6,7 +6,6 @@
 
 namespace orbek {
 
-
 std::string upper(std::string_view s) {
     std::string r(s);
     for (char& c : r) c = upperChar(c);

@@ -158,8 +158,8 @@ char digitAt(const Digits& x, int index) {
 // buffer, so that a long picture costs little more than its own length.
 struct NumToken {
     enum Type : std::uint8_t { Zero, Hash, Point, Comma, Percent, Exp, Literal } type;
-    char expLetter = 0;    // Exp: "E" or "e"
-    bool expPlus = false;  // Exp: "E+" rather than "E-"
+    char expLetter = 0;            // Exp: "E" or "e"
+    bool expPlus = false;          // Exp: "E+" rather than "E-"
     std::size_t from = 0, to = 0;  // Literal: its characters in NumPicture::literals
 };
 
@@ -174,7 +174,15 @@ struct NumPicture {
 // Characters that can start a token other than a literal.
 bool meansSomething(char c) {
     switch (c) {
-        case '"': case '\\': case '0': case '#': case '.': case ',': case '%': case 'E': case 'e':
+        case '"':
+        case '\\':
+        case '0':
+        case '#':
+        case '.':
+        case ',':
+        case '%':
+        case 'E':
+        case 'e':
             return true;
         default:
             return false;

@@ -130,8 +130,6 @@ bool likeFrom(std::string_view t, std::string_view p) {
 }
 }  // namespace
 
-bool likeMatch(std::string_view text, std::string_view pattern) {
-    return likeFrom(text, pattern);
-}
+bool likeMatch(std::string_view text, std::string_view pattern) { return likeFrom(text, pattern); }
 
 }  // namespace orbek

@@ -15,7 +15,7 @@ class Runtime;
 using CommandHandler = void (*)(Runtime& rt, std::string& parameter);
 
 class CommandTable {
-public:
+  public:
     void add(CommandCode code, CommandHandler handler);
     // The handler of a built-in code, or nullptr (codes without a handler do nothing).
     CommandHandler find(CommandCode code) const {
@@ -23,7 +23,7 @@ public:
                                                      : nullptr;
     }
 
-private:
+  private:
     std::array<CommandHandler, kLastBuiltinCode + 1> handlers_{};
 };
 

@@ -33,6 +33,8 @@ bool runCommand(Runtime& rt, const Target& t) {
 
 }  // namespace
 
-void registerCommandTarget(SpecialRegistry& r) { r.addTarget(kRunCommandTarget.view(), runCommand); }
+void registerCommandTarget(SpecialRegistry& r) {
+    r.addTarget(kRunCommandTarget.view(), runCommand);
+}
 
 }  // namespace orbek

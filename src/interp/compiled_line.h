@@ -17,8 +17,8 @@ class Runtime;
 struct CompiledLine : LineCache {
     std::uint64_t generation = 0;  // the run it was made in; a new run makes it anew
     CommandCode code = 0;
-    bool raw = false;              // the handler substitutes the parts it needs itself
-    SubstPlan parameter;           // for handlers that take the substituted text
+    bool raw = false;     // the handler substitutes the parts it needs itself
+    SubstPlan parameter;  // for handlers that take the substituted text
     // Left to the command's handler: its parse of the raw text, or of a substituted text that
     // has no bracket (`parameterIsConstant`).
     std::unique_ptr<LineCache> command;

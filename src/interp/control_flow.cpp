@@ -7,8 +7,8 @@
 #include "base/cp1252.h"
 #include "base/text.h"
 #include "interp/call_stack.h"
-#include "interp/compiled_line.h"
 #include "interp/command_registrations.h"
+#include "interp/compiled_line.h"
 #include "interp/conditions.h"
 #include "interp/interrupt.h"
 #include "interp/label_lookup.h"
@@ -207,7 +207,9 @@ void abbruch(Runtime& rt, std::string& parameter) {
                 flag = textCompare ? CompareTexts(value) : NumericCondition(rt, value, 0) != 0;
                 if (!flag) return;
                 break;
-            case 'M': showError(rt, kBreakTitle.str(), value, DialogIcon::Warning); break;
+            case 'M':
+                showError(rt, kBreakTitle.str(), value, DialogIcon::Warning);
+                break;
             case 'S':
                 if (flag) {
                     const int end = findLoopEnd(rt, rt.CurrentLine);
@@ -223,7 +225,8 @@ void abbruch(Runtime& rt, std::string& parameter) {
                     ProgramEnd(rt, endkind::Plain);
                 }
                 return;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -254,8 +257,10 @@ int findLoopEnd(const Runtime& rt, int from) {
     for (int i = from + 1; i < rt.program.LineCount(); ++i) {
         const ScriptLine& l = lineAt(rt, i);
         if (l.disabled()) continue;
-        if (l.Code == cmd::Schleife) ++depth;
-        else if (l.Code == cmd::SchleifenEnde && --depth < 0) return i;
+        if (l.Code == cmd::Schleife)
+            ++depth;
+        else if (l.Code == cmd::SchleifenEnde && --depth < 0)
+            return i;
     }
     return -1;
 }

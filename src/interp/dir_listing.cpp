@@ -60,7 +60,8 @@ std::vector<std::string> listMatches(std::string_view patterns, const ListReques
 std::vector<std::string> listSubfolders(std::string_view folder, bool fullPath) {
     std::vector<std::string> out;
     for (const FoundEntry& en : readFolder(folder))
-        if (en.attributes & attr::Folder) out.push_back(fullPath ? joinScriptPath(folder, en.name) : en.name);
+        if (en.attributes & attr::Folder)
+            out.push_back(fullPath ? joinScriptPath(folder, en.name) : en.name);
     return out;
 }
 

@@ -55,8 +55,8 @@ std::string labelNameOf(const ScriptLine& l) {
 void engineMissing(Runtime& rt) {
     MessageBoxRequest box;
     box.title = kNoEngineTitle.str();
-    box.text = kNoEngineText.str() + std::string(kEngineDownloadUrl) + "\r\n" +
-               kNoEngineQuestion.str();
+    box.text =
+        kNoEngineText.str() + std::string(kEngineDownloadUrl) + "\r\n" + kNoEngineQuestion.str();
     box.icon = DialogIcon::Warning;
     box.buttons = DialogButtons::YesNo;
     if (rt.dialogs.messageBox(box) == answer::Yes && rt.events.openUrl)
@@ -68,9 +68,7 @@ ScriptBridge makeBridge(Runtime& rt) {
     ScriptBridge b;
     b.version = rt.events.version;
     b.getVar = [r](const std::string& name) { return GetVar(*r, name); };
-    b.setVar = [r](const std::string& name, const std::string& value) {
-        SetVar(*r, name, value);
-    };
+    b.setVar = [r](const std::string& name, const std::string& value) { SetVar(*r, name, value); };
     b.aufruf = [r](const std::string& label) {
         Interrupt(*r, label, interruptmode::Now);
         return false;
@@ -104,8 +102,9 @@ void funktion(Runtime& rt, std::string& parameter) {
             const std::string path = FindFile(rt, file);
             auto text = FileExists(path, 22) ? readWholeFile(nativePath(path)) : std::nullopt;
             if (!text) {
-                showMessage(rt.dialogs, std::string(), kScriptFileHead.str() + path + kScriptFileTail.str(),
-                        DialogIcon::Error);
+                showMessage(rt.dialogs, std::string(),
+                            kScriptFileHead.str() + path + kScriptFileTail.str(),
+                            DialogIcon::Error);
                 return;
             }
             code = std::move(*text);
@@ -153,7 +152,8 @@ void LoadFunctionFile(Runtime& rt, std::string file) {
     const std::size_t before = f.size();
     for (ScriptLine& l : lines)
         if (l.Code != 0 && l.Code != cmd::Kommentar && !l.disabled()) f.push_back(std::move(l));
-    if (f.size() == before || f.back().Code != cmd::Zurueck) f.push_back(ScriptLine{cmd::Zurueck, {}, 0, {}});
+    if (f.size() == before || f.back().Code != cmd::Zurueck)
+        f.push_back(ScriptLine{cmd::Zurueck, {}, 0, {}});
     f.push_back(ScriptLine{kEndMark, {}, 0, {}});
 }
 

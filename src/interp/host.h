@@ -19,7 +19,7 @@ inline constexpr int SyncWait = 4;  // the poll of a blocking wait
 }  // namespace timerid
 
 class Host {
-public:
+  public:
     using TimerCallback = std::function<void()>;
 
     virtual ~Host() = default;
@@ -44,7 +44,7 @@ public:
     // Sleeps without letting events run.
     virtual void sleepMs(int ms);
 
-protected:
+  protected:
     // A timer of the list, as handed to another host that takes over the events.
     struct PendingTimer {
         int id = 0;
@@ -67,7 +67,7 @@ protected:
     bool quitRequested_ = false;
     int loopDepth_ = 0;
 
-private:
+  private:
     struct Timer {
         std::int64_t due = 0;
         int interval = 0;
@@ -83,7 +83,7 @@ private:
 // A host without windows: real time, its own timer list, and a loop that sleeps until the next
 // timer. For tests and for runs that never open a window.
 class QuietHost : public Host {
-public:
+  public:
     void processEvents() override { fireDueTimers(); }
     std::int64_t nowMs() override;
 };
@@ -91,7 +91,7 @@ public:
 // A host whose clock only moves when told: by advance(), by sleepMs(), and by a nested loop,
 // which jumps straight to the next due timer. Time-dependent tests run instantly with it.
 class FakeClockHost : public Host {
-public:
+  public:
     void processEvents() override {
         ++processCalls;
         fireDueTimers();
@@ -103,7 +103,7 @@ public:
 
     int processCalls = 0;
 
-private:
+  private:
     std::int64_t now_ = 1000000;
 };
 

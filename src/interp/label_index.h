@@ -14,8 +14,8 @@ namespace orbek {
 struct LabelIndex {
     const void* data = nullptr;  // the program's line storage and size the index was built for
     std::size_t size = 0;
-    std::unordered_map<std::string, int> lastByName;   // upper-cased name -> its last line
-    std::vector<std::pair<std::string, int>> labels;   // every label, last line first
+    std::unordered_map<std::string, int> lastByName;  // upper-cased name -> its last line
+    std::vector<std::pair<std::string, int>> labels;  // every label, last line first
 };
 
 }  // namespace orbek

@@ -63,8 +63,10 @@ std::size_t OptionBarPosition(std::string_view text) {
     if (text.find('|', first + 1) == std::string_view::npos) return first;
     bool inQuote = false;
     for (std::size_t i = text.size(); i-- > first + 1;) {
-        if (text[i] == '\'') inQuote = !inQuote;
-        else if (text[i] == '|' && !inQuote) return i;
+        if (text[i] == '\'')
+            inQuote = !inQuote;
+        else if (text[i] == '|' && !inQuote)
+            return i;
     }
     return first;
 }
@@ -107,7 +109,8 @@ void SplitLine1(std::string& text, std::string& rest, char delimiter, bool keepB
     bool inQuote = false;
     std::size_t split = std::string::npos;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '"') inQuote = !inQuote;
+        if (text[i] == '"')
+            inQuote = !inQuote;
         else if (text[i] == delimiter && !inQuote) {
             split = i;
             break;
@@ -156,7 +159,8 @@ void PopFieldQuoted(std::string& text, std::string& field, char delimiter, bool 
     bool inQuote = false;
     std::size_t p = std::string::npos;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '"') inQuote = !inQuote;
+        if (text[i] == '"')
+            inQuote = !inQuote;
         else if (text[i] == delimiter && !inQuote) {
             p = i;
             break;
@@ -189,9 +193,8 @@ void SplitVarName(std::string& text, std::string& name) {
 
 void SplitPath(std::string& path, std::string& folder) {
     // "/" separates as well as "\\", so that Linux paths split the same way.
-    const std::size_t p = path.find_first_of("\\/") != std::string::npos
-                              ? path.find_last_of("\\/")
-                              : path.rfind(':');
+    const std::size_t p =
+        path.find_first_of("\\/") != std::string::npos ? path.find_last_of("\\/") : path.rfind(':');
     if (p == std::string::npos) {
         folder.clear();
         return;
@@ -235,7 +238,8 @@ std::string ReplaceText(std::string_view text, std::string_view find, std::strin
         out.assign(text);
         return out;
     }
-    out.reserve(text.size() + (replacement.size() > find.size() ? replacement.size() - find.size() : 0));
+    out.reserve(text.size() +
+                (replacement.size() > find.size() ? replacement.size() - find.size() : 0));
     do {
         out.append(text.substr(last, p - last));
         out.append(replacement);
@@ -258,9 +262,7 @@ void RemoveBackslash(std::string& path) {
         path.pop_back();
 }
 
-std::string CutAtNul(std::string_view text) {
-    return std::string(text.substr(0, text.find('\0')));
-}
+std::string CutAtNul(std::string_view text) { return std::string(text.substr(0, text.find('\0'))); }
 
 std::string FindFile(const Runtime& rt, std::string_view nameIn) {
     std::string name;

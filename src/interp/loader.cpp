@@ -62,9 +62,9 @@ int ReadScriptFile(Runtime& rt, std::string& fileName, std::vector<ScriptLine>& 
     fileName = FindFile(rt, fileName);
     if (!FileExists(fileName, 22)) {
         showMessage(rt.dialogs, kNotFoundTitle.str(),
-             kNotFoundHead.str() + std::string(kCrLf) + givenName + std::string(kCrLf) +
-                 kNotFoundTail.str(),
-             DialogIcon::Warning);
+                    kNotFoundHead.str() + std::string(kCrLf) + givenName + std::string(kCrLf) +
+                        kNotFoundTail.str(),
+                    DialogIcon::Warning);
         return 0;
     }
     ScriptHeader fresh;
@@ -75,7 +75,8 @@ int ReadScriptFile(Runtime& rt, std::string& fileName, std::vector<ScriptLine>& 
     if (exeCheck && endsWithNoCase(fileName, ".EXE")) {
         AttachmentTrailer t;
         if (!readAttachmentTrailer(native, t) || (t.tag != "ORK" && t.tag != "OB3")) {
-            showMessage(rt.dialogs, kLoadErrorTitle.str(), kInvalidFile.str(), DialogIcon::Information);
+            showMessage(rt.dialogs, kLoadErrorTitle.str(), kInvalidFile.str(),
+                        DialogIcon::Information);
             return 0;
         }
         startOffset = t.startOffset;
@@ -91,11 +92,11 @@ int ReadScriptFile(Runtime& rt, std::string& fileName, std::vector<ScriptLine>& 
     switch (r.status) {
         case ScriptReadStatus::NoTitle:
             showMessage(rt.dialogs, kInvalidScriptTitle.str(),
-                 kInvalidScript.str() + std::string(kCrLf) + givenName, DialogIcon::Warning);
+                        kInvalidScript.str() + std::string(kCrLf) + givenName, DialogIcon::Warning);
             return 0;
         case ScriptReadStatus::VersionTooHigh: {
-            showMessage(rt.dialogs, kVersionTitleHead.str() + formatSingle(r.version) + ")", kVersionText.str(),
-                 DialogIcon::Error);
+            showMessage(rt.dialogs, kVersionTitleHead.str() + formatSingle(r.version) + ")",
+                        kVersionText.str(), DialogIcon::Error);
             finalCleanUp(rt);
             rt.header.FileName = "NEU";
             rt.header.ExeName.clear();
@@ -105,7 +106,8 @@ int ReadScriptFile(Runtime& rt, std::string& fileName, std::vector<ScriptLine>& 
             rt.header.Resources.assign(1, std::string());
             return 0;
         }
-        case ScriptReadStatus::Ok: break;
+        case ScriptReadStatus::Ok:
+            break;
     }
     if (!r.atEnd && startOffset > 1 && rt.extractResources)
         rt.extractResources(rt, fileName, data, r.endPosition, r.header);
@@ -125,11 +127,11 @@ int LoadScript(Runtime& rt, std::string fileName, std::int32_t startOffset) {
     std::string folder;
     SplitPath(file, folder);
     while (!folder.empty() && !changeFolder(folder)) {
-        const int a = rt.dialogs.messageBox(
-            {kLoadStepTitle.str(),
-             kLoadStepHead.str() + rt.header.FileName + ": " + std::string(kCrLf) +
-                 systemErrorText(errno),
-             DialogIcon::Warning, DialogButtons::AbortRetryIgnore, false});
+        const int a =
+            rt.dialogs.messageBox({kLoadStepTitle.str(),
+                                   kLoadStepHead.str() + rt.header.FileName + ": " +
+                                       std::string(kCrLf) + systemErrorText(errno),
+                                   DialogIcon::Warning, DialogButtons::AbortRetryIgnore, false});
         if (a == answer::Abort) return 0;
         if (a != answer::Retry) break;
     }

@@ -147,14 +147,21 @@ void schleife(Runtime& rt, std::string& parameter) {
                         rt.vars.SetNumber(*counterRef, counter);
                 }
                 break;
-            case 'E': end = optionNumber(rt, o); break;
-            case 'W': step = optionNumber(rt, o); break;
+            case 'E':
+                end = optionNumber(rt, o);
+                break;
+            case 'W':
+                step = optionNumber(rt, o);
+                break;
             case 'X':
                 if (counterRef && !counterRef->name.empty())
                     kind = toInt32HalfEven(optionNumber(rt, o));
                 break;
-            case 'P': substPlanned(rt, o.value, o.plan, pattern); break;
-            default: break;
+            case 'P':
+                substPlanned(rt, o.value, o.plan, pattern);
+                break;
+            default:
+                break;
         }
     }
 

@@ -25,17 +25,30 @@ void optionen(Runtime& rt, std::string& parameter) {
     std::int32_t pos = 0;
     while (GetNextOption(parameter, letter, value, pos)) {
         switch (letter) {
-            case 'J': rt.header.ShowErrors = -1; break;
-            case 'N': rt.header.ShowErrors = 0; break;
-            case 'S': rt.flow.LastError.Handling = handling::Silent; break;
-            case 'L': rt.header.ErrorLabel = value; break;
+            case 'J':
+                rt.header.ShowErrors = -1;
+                break;
+            case 'N':
+                rt.header.ShowErrors = 0;
+                break;
+            case 'S':
+                rt.flow.LastError.Handling = handling::Silent;
+                break;
+            case 'L':
+                rt.header.ErrorLabel = value;
+                break;
             case 'B':
                 rt.header.PictureMode =
                     static_cast<std::int16_t>(toInt32HalfEven(Rechne(rt, value)));
                 break;
-            case 'X': rt.NoEventProcessing = true; break;
-            case 'R': rt.vars.subst.NoRescan = true; break;
-            default: break;  // M, D, P, Z, K and others have no effect
+            case 'X':
+                rt.NoEventProcessing = true;
+                break;
+            case 'R':
+                rt.vars.subst.NoRescan = true;
+                break;
+            default:
+                break;  // M, D, P, Z, K and others have no effect
         }
     }
 }

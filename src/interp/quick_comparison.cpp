@@ -56,9 +56,15 @@ bool quickComparison(std::string_view text, double& out) {
     const double b = loneNumberValue(right);
     bool holds;
     switch (op) {
-        case '=': holds = a == b; break;
-        case '<': holds = op2 == '>' ? a != b : op2 == '=' ? a <= b : a < b; break;
-        default: holds = op2 == '=' ? a >= b : a > b; break;
+        case '=':
+            holds = a == b;
+            break;
+        case '<':
+            holds = op2 == '>' ? a != b : op2 == '=' ? a <= b : a < b;
+            break;
+        default:
+            holds = op2 == '=' ? a >= b : a > b;
+            break;
     }
     out = holds ? -1.0 : 0.0;
     return true;

@@ -10,8 +10,8 @@
 namespace orbek {
 
 struct ReadCursor {
-    std::string lastPath;       // Linux path of the file read last
-    std::string lastName;       // the script's name for it, while a handle is kept
+    std::string lastPath;              // Linux path of the file read last
+    std::string lastName;              // the script's name for it, while a handle is kept
     std::uint64_t lastGeneration = 0;  // path facts the name was resolved under
     int keptHandle = -1;        // file left open by a sequential read that did not reach the end
     std::int32_t position = 1;  // 1-based byte position after the last read

@@ -53,11 +53,11 @@ void extractResources(Runtime& rt, const std::string& scriptFile, const std::str
 
     // Asks Abort, Retry or Ignore about a failed step; true means "try the step again".
     auto retry = [&](int err) {
-        const int a = rt.dialogs.messageBox(
-            {kErrorTitle.str(),
-             kErrorHead.str() + "\r\n" + scriptFile + "\r\n" + kErrorTail.str() + "\r\n" +
-                 systemErrorText(err),
-             DialogIcon::Warning, DialogButtons::AbortRetryIgnore, false});
+        const int a =
+            rt.dialogs.messageBox({kErrorTitle.str(),
+                                   kErrorHead.str() + "\r\n" + scriptFile + "\r\n" +
+                                       kErrorTail.str() + "\r\n" + systemErrorText(err),
+                                   DialogIcon::Warning, DialogButtons::AbortRetryIgnore, false});
         if (a == answer::Abort) ProgramEnd(rt, endkind::Plain);
         return a == answer::Retry;
     };

@@ -41,8 +41,8 @@ void endFromLoop(Runtime& rt, int startLine) {
 
 void runStartReset(Runtime& rt) {
     // Every run draws other random numbers: the generator starts from the time of day.
-    rt.eval.seedRandom(static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    rt.eval.seedRandom(
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     rt.header.ShowErrors = -1;
     rt.header.ErrorLabel = std::string(kDefaultErrorLabel);
     rt.header.PictureMode = 0;
@@ -67,7 +67,7 @@ namespace {
 // Marks the line whose handler runs, and lends it the parameter buffer of its nesting level,
 // for the time of one line; nested lines (a function called from a bracket) stack up.
 class RunningLine {
-public:
+  public:
     RunningLine(Runtime& rt, CompiledLine& line) : lines_(rt.compiled), outer_(lines_.running) {
         if (lines_.buffers.size() <= lines_.depth)
             lines_.buffers.push_back(std::make_unique<std::string>());
@@ -82,7 +82,7 @@ public:
     RunningLine& operator=(const RunningLine&) = delete;
     std::string& parameter() { return *parameter_; }
 
-private:
+  private:
     CompiledLines& lines_;
     CompiledLine* outer_;
     std::string* parameter_;

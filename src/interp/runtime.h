@@ -11,15 +11,15 @@
 #include "interp/command_table.h"
 #include "interp/compiled_line.h"
 #include "interp/event_state.h"
+#include "interp/file_ops_state.h"
 #include "interp/flow_state.h"
 #include "interp/host.h"
 #include "interp/label_index.h"
-#include "script/script_program.h"
-#include "script/script_reader.h"
-#include "interp/file_ops_state.h"
 #include "interp/read_cursor.h"
 #include "interp/runtime_part.h"
 #include "platform/dialogs.h"
+#include "script/script_program.h"
+#include "script/script_reader.h"
 #include "vars/builtin_state.h"
 #include "vars/eval_state.h"
 #include "vars/text_tools_state.h"
@@ -54,12 +54,12 @@ struct RunControl {
 
 // Where the runtime itself lives; the folder is searched by FindFile.
 struct RuntimeLocation {
-    std::string exePath;    // Linux path of the running executable
-    std::string folder;     // its folder in the script's view, without trailing separator
+    std::string exePath;  // Linux path of the running executable
+    std::string folder;   // its folder in the script's view, without trailing separator
 };
 
 class Runtime {
-public:
+  public:
     Runtime(Dialogs& dialogs, Host& host);
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;

@@ -6,7 +6,7 @@ namespace orbek {
 
 template <class T>
 class RuntimePart {
-public:
+  public:
     RuntimePart() = default;
     ~RuntimePart() {
         if (part_) destroy(part_);
@@ -23,7 +23,7 @@ public:
     T& operator*() const { return get(); }
     operator T&() const { return get(); }
 
-private:
+  private:
     // Defined beside T by its subsystem (ORBEK_DEFINE_RUNTIME_PART).
     static T* make();
     static void destroy(T* part);
@@ -34,20 +34,20 @@ private:
 }  // namespace orbek
 
 // Declares, before any use, that the subsystem of T makes and destroys its part.
-#define ORBEK_DECLARE_RUNTIME_PART(Kind, T)          \
-    Kind T;                                          \
-    template <>                                      \
-    T* RuntimePart<T>::make();                       \
-    template <>                                      \
+#define ORBEK_DECLARE_RUNTIME_PART(Kind, T) \
+    Kind T;                                 \
+    template <>                             \
+    T* RuntimePart<T>::make();              \
+    template <>                             \
     void RuntimePart<T>::destroy(T* part);
 
 // Defines the two in the subsystem's own source file, where T is complete.
-#define ORBEK_DEFINE_RUNTIME_PART(T)                 \
-    template <>                                      \
-    T* RuntimePart<T>::make() {                      \
-        return new T();                              \
-    }                                                \
-    template <>                                      \
-    void RuntimePart<T>::destroy(T* part) {          \
-        delete part;                                 \
+#define ORBEK_DEFINE_RUNTIME_PART(T)        \
+    template <>                             \
+    T* RuntimePart<T>::make() {             \
+        return new T();                     \
+    }                                       \
+    template <>                             \
+    void RuntimePart<T>::destroy(T* part) { \
+        delete part;                        \
     }

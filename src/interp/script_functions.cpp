@@ -55,7 +55,7 @@ std::vector<std::string> splitArguments(std::string_view text) {
 // Sets the caller's variable table aside for the time of a call and brings it back on every
 // exit, and lifts the event block for the same time.
 class CallScope {
-public:
+  public:
     explicit CallScope(Runtime& rt) : rt_(rt), blocked_(rt.EventsBlocked) {
         rt.EventsBlocked = false;
         VarScope(rt, 1, {}, saved_);
@@ -68,7 +68,7 @@ public:
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;
 
-private:
+  private:
     Runtime& rt_;
     bool blocked_;
     SavedVarTable saved_;

@@ -66,8 +66,7 @@ void startWaitTimer(Runtime& rt, int intervalMs) {
 }
 
 void warten(Runtime& rt, std::string& parameter) {
-    const std::string& raw =
-        rt.program.lines[static_cast<std::size_t>(rt.CurrentLine)].Parameter;
+    const std::string& raw = rt.program.lines[static_cast<std::size_t>(rt.CurrentLine)].Parameter;
     const char kind = parameter.empty() ? '\0' : upperChar(parameter[0]);
     std::string condition = raw;
     int poll = kPollMs;
@@ -100,9 +99,14 @@ void warten(Runtime& rt, std::string& parameter) {
                 rt.activeRun->suspended = true;
             }
             return;
-        case 'K': WaitTest(rt, raw); break;  // forgets a key pressed before the wait
-        case 'A': poll = kConditionPollMs; break;
-        default: break;
+        case 'K':
+            WaitTest(rt, raw);
+            break;  // forgets a key pressed before the wait
+        case 'A':
+            poll = kConditionPollMs;
+            break;
+        default:
+            break;
     }
     if (WaitTest(rt, condition)) return;
     if (hasOption(rt, parameter, 'B')) {
@@ -145,7 +149,9 @@ bool WaitTest(Runtime& rt, std::string_view text) {
             case 'A':
                 if (NumericCondition(rt, value, 0) != 0) return true;
                 break;
-            case 'L': absent = true; break;
+            case 'L':
+                absent = true;
+                break;
             case 'C': {
                 const std::string pattern = upper(value);
                 const WindowSource& w = rt.events.windows;
@@ -197,7 +203,8 @@ bool WaitTest(Runtime& rt, std::string_view text) {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return false;

@@ -21,7 +21,7 @@ constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2",
 constexpr const char* kAudioDrivers[] = {"pulseaudio", "pipewire", "alsa"};
 
 class AlsaFluidSynthSink : public MidiSink {
-public:
+  public:
     ~AlsaFluidSynthSink() override {
         if (seq_) snd_seq_close(seq_);
         if (midiDriver_) delete_fluid_midi_driver(midiDriver_);
@@ -45,7 +45,8 @@ public:
         if (!synth_) return false;
         bool font = false;
         for (const char* f : kSoundFonts)
-            if (!font && ::access(f, R_OK) == 0) font = fluid_synth_sfload(synth_, f, 1) != FLUID_FAILED;
+            if (!font && ::access(f, R_OK) == 0)
+                font = fluid_synth_sfload(synth_, f, 1) != FLUID_FAILED;
         if (!font) return false;
         midiDriver_ = new_fluid_midi_driver(settings_, fluid_synth_handle_midi_event, synth_);
         if (!midiDriver_) return false;
@@ -59,8 +60,9 @@ public:
             return false;
         }
         snd_seq_set_client_name(seq_, "orbek");
-        port_ = snd_seq_create_simple_port(seq_, "Noten", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
-                                           SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+        port_ = snd_seq_create_simple_port(
+            seq_, "Noten", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+            SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
         if (port_ < 0) return false;
         int client = -1, port = -1;
         if (!findSynthPort(id, client, port)) return false;
@@ -75,18 +77,25 @@ public:
         snd_seq_ev_set_direct(&ev);
         const int channel = e.channel - 1;
         switch (e.kind) {
-            case SequencerEvent::Kind::NoteOn: snd_seq_ev_set_noteon(&ev, channel, e.data1, e.data2); break;
-            case SequencerEvent::Kind::NoteOff: snd_seq_ev_set_noteoff(&ev, channel, e.data1, e.data2); break;
-            case SequencerEvent::Kind::ProgramChange: snd_seq_ev_set_pgmchange(&ev, channel, e.data1); break;
+            case SequencerEvent::Kind::NoteOn:
+                snd_seq_ev_set_noteon(&ev, channel, e.data1, e.data2);
+                break;
+            case SequencerEvent::Kind::NoteOff:
+                snd_seq_ev_set_noteoff(&ev, channel, e.data1, e.data2);
+                break;
+            case SequencerEvent::Kind::ProgramChange:
+                snd_seq_ev_set_pgmchange(&ev, channel, e.data1);
+                break;
             case SequencerEvent::Kind::Controller:
                 snd_seq_ev_set_controller(&ev, channel, e.data1, e.data2);
                 break;
-            case SequencerEvent::Kind::Other: return;
+            case SequencerEvent::Kind::Other:
+                return;
         }
         snd_seq_event_output_direct(seq_, &ev);
     }
 
-private:
+  private:
     // The first port of the sequencer client whose name holds `id`.
     bool findSynthPort(const std::string& id, int& client, int& port) {
         snd_seq_client_info_t* ci = nullptr;

@@ -20,7 +20,7 @@
 namespace {
 
 class QtMediaOutput : public orbek::MediaOutput {
-public:
+  public:
     QtMediaOutput(const std::string& linuxPath, const orbek::MediaInfo& info, bool withSound) {
         if (withSound) {
             audio_ = std::make_unique<QAudioOutput>();
@@ -45,7 +45,8 @@ public:
         player_.setPosition(fromMs);
         player_.play();
         // The device ends the play at `to`; the player follows it there.
-        if (toMs > fromMs && toMs - fromMs < 0x7FFFFFFF) end_.start(static_cast<int>(toMs - fromMs));
+        if (toMs > fromMs && toMs - fromMs < 0x7FFFFFFF)
+            end_.start(static_cast<int>(toMs - fromMs));
     }
     void pause() override {
         end_.stop();
@@ -61,11 +62,13 @@ public:
     void setMuted(bool muted) override {
         if (audio_) audio_->setMuted(muted);
     }
-    void placeVideo(std::int64_t parentHandle, const std::optional<std::array<std::int64_t, 4>>& rect,
-                    bool fullScreen, bool shown) override {
+    void placeVideo(std::int64_t parentHandle,
+                    const std::optional<std::array<std::int64_t, 4>>& rect, bool fullScreen,
+                    bool shown) override {
         if (!video_) return;
         // The display window of that handle: the handle is its native window id.
-        QWidget* parent = parentHandle > 0 ? QWidget::find(static_cast<WId>(parentHandle)) : nullptr;
+        QWidget* parent =
+            parentHandle > 0 ? QWidget::find(static_cast<WId>(parentHandle)) : nullptr;
         if (fullScreen) parent = nullptr;
         if (video_->parentWidget() != parent) video_->setParent(parent);
         if (rect) {
@@ -85,7 +88,7 @@ public:
         }
     }
 
-private:
+  private:
     QMediaPlayer player_;
     std::unique_ptr<QAudioOutput> audio_;
     QPointer<QVideoWidget> video_;
@@ -94,7 +97,8 @@ private:
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) void orbek_media_backend(orbek::MediaBackend* backend) {
+extern "C" __attribute__((visibility("default"))) void orbek_media_backend(
+    orbek::MediaBackend* backend) {
     // FFmpeg decodes the containers and codecs that scripts bring (AVI, MPEG, WMV) without the
     // optional GStreamer plug-in sets. Only where its plug-in is installed: naming a missing
     // backend leaves Qt with none. A backend chosen by the user stays.

@@ -74,9 +74,12 @@ int readRegularFile(const std::string& linuxPath, std::string& out) {
     if (fd < 0) return errno;
     struct stat st {};
     int err = 0;
-    if (::fstat(fd, &st) != 0) err = errno;
-    else if (S_ISDIR(st.st_mode)) err = EISDIR;
-    else if (!S_ISREG(st.st_mode)) err = ENODEV;
+    if (::fstat(fd, &st) != 0)
+        err = errno;
+    else if (S_ISDIR(st.st_mode))
+        err = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        err = ENODEV;
     if (err != 0) {
         ::close(fd);
         return err;

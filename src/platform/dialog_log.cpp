@@ -12,11 +12,21 @@ std::string jsonString(std::string_view cp1252) {
     std::string out = "\"";
     for (char c : u) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char buf[8];
@@ -41,19 +51,18 @@ void DialogLog::append(const std::string& jsonLine) {
 
 int DialogLog::messageBox(const MessageBoxRequest& r) {
     const int a = inner_.messageBox(r);
-    append(std::string("{\"kind\":\"message\",\"title\":") + jsonString(r.title) +
-           ",\"text\":" + jsonString(r.text) + ",\"icon\":\"" + iconName(r.icon) +
-           "\",\"buttons\":\"" + buttonsName(r.buttons) + "\",\"answer\":" + std::to_string(a) +
-           "}");
+    append(std::string("{\"kind\":\"message\",\"title\":") + jsonString(r.title) + ",\"text\":" +
+           jsonString(r.text) + ",\"icon\":\"" + iconName(r.icon) + "\",\"buttons\":\"" +
+           buttonsName(r.buttons) + "\",\"answer\":" + std::to_string(a) + "}");
     return a;
 }
 
 InputResult DialogLog::input(const InputRequest& r) {
     InputResult res = inner_.input(r);
-    std::string line = std::string("{\"kind\":\"input\",\"title\":") + jsonString(r.title) +
-                       ",\"text\":" + jsonString(r.prompt) +
-                       ",\"icon\":\"none\",\"buttons\":\"okcancel\",\"answer\":" +
-                       std::to_string(res.answer);
+    std::string line =
+        std::string("{\"kind\":\"input\",\"title\":") + jsonString(r.title) +
+        ",\"text\":" + jsonString(r.prompt) +
+        ",\"icon\":\"none\",\"buttons\":\"okcancel\",\"answer\":" + std::to_string(res.answer);
     if (res.answer == answer::Ok) line += ",\"value\":" + jsonString(res.text);
     append(line + "}");
     return res;
@@ -61,10 +70,10 @@ InputResult DialogLog::input(const InputRequest& r) {
 
 InputResult DialogLog::logChoice(const char* kind, const std::string& title,
                                  const std::string& text, InputResult res) {
-    std::string line = std::string("{\"kind\":\"") + kind + "\",\"title\":" + jsonString(title) +
-                       ",\"text\":" + jsonString(text) +
-                       ",\"icon\":\"none\",\"buttons\":\"okcancel\",\"answer\":" +
-                       std::to_string(res.answer);
+    std::string line =
+        std::string("{\"kind\":\"") + kind + "\",\"title\":" + jsonString(title) +
+        ",\"text\":" + jsonString(text) +
+        ",\"icon\":\"none\",\"buttons\":\"okcancel\",\"answer\":" + std::to_string(res.answer);
     if (res.answer == answer::Ok) line += ",\"value\":" + jsonString(res.text);
     append(line + "}");
     return res;
@@ -83,7 +92,8 @@ int DialogLog::popupMenu(const PopupRequest& r) {
         entries += r.entries[i].separator ? std::string("-") : r.entries[i].caption;
     }
     std::string line = std::string("{\"kind\":\"popup\",\"title\":\"\",\"text\":") +
-                       jsonString(entries) + ",\"icon\":\"none\",\"buttons\":\"okcancel\",\"answer\":" +
+                       jsonString(entries) +
+                       ",\"icon\":\"none\",\"buttons\":\"okcancel\",\"answer\":" +
                        std::to_string(chosen > 0 ? answer::Ok : answer::Cancel);
     if (chosen > 0) line += ",\"value\":\"" + std::to_string(chosen) + "\"";
     append(line + "}");

@@ -9,7 +9,7 @@
 namespace orbek {
 
 class DialogLog : public Dialogs {
-public:
+  public:
     DialogLog(Dialogs& inner, std::string logFile) : inner_(inner), file_(std::move(logFile)) {}
 
     int messageBox(const MessageBoxRequest& request) override;
@@ -23,7 +23,7 @@ public:
     InputResult chooseColor(const ColorRequest& request) override;
     InputResult chooseGroup(const GroupRequest& request) override;
 
-private:
+  private:
     void append(const std::string& jsonLine);
     // One line for a chooser: its kind, title and text, the answer and the chosen value.
     InputResult logChoice(const char* kind, const std::string& title, const std::string& text,

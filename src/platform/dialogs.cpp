@@ -17,44 +17,58 @@ InputResult Dialogs::choosePrinter(const PrinterRequest& request) {
 int defaultAnswer(DialogButtons buttons) {
     switch (buttons) {
         case DialogButtons::Ok:
-        case DialogButtons::OkCancel: return answer::Ok;
-        case DialogButtons::AbortRetryIgnore: return answer::Abort;
+        case DialogButtons::OkCancel:
+            return answer::Ok;
+        case DialogButtons::AbortRetryIgnore:
+            return answer::Abort;
         case DialogButtons::YesNoCancel:
-        case DialogButtons::YesNo: return answer::Yes;
-        case DialogButtons::RetryCancel: return answer::Retry;
+        case DialogButtons::YesNo:
+            return answer::Yes;
+        case DialogButtons::RetryCancel:
+            return answer::Retry;
     }
     return answer::Ok;
 }
 
 bool buttonsContain(DialogButtons buttons, int a) {
     switch (buttons) {
-        case DialogButtons::Ok: return a == answer::Ok;
-        case DialogButtons::OkCancel: return a == answer::Ok || a == answer::Cancel;
+        case DialogButtons::Ok:
+            return a == answer::Ok;
+        case DialogButtons::OkCancel:
+            return a == answer::Ok || a == answer::Cancel;
         case DialogButtons::AbortRetryIgnore:
             return a == answer::Abort || a == answer::Retry || a == answer::Ignore;
         case DialogButtons::YesNoCancel:
             return a == answer::Yes || a == answer::No || a == answer::Cancel;
-        case DialogButtons::YesNo: return a == answer::Yes || a == answer::No;
-        case DialogButtons::RetryCancel: return a == answer::Retry || a == answer::Cancel;
+        case DialogButtons::YesNo:
+            return a == answer::Yes || a == answer::No;
+        case DialogButtons::RetryCancel:
+            return a == answer::Retry || a == answer::Cancel;
     }
     return false;
 }
 
 std::vector<int> buttonAnswers(DialogButtons b) {
     switch (b) {
-        case DialogButtons::Ok: return {answer::Ok};
-        case DialogButtons::OkCancel: return {answer::Ok, answer::Cancel};
-        case DialogButtons::AbortRetryIgnore: return {answer::Abort, answer::Retry, answer::Ignore};
-        case DialogButtons::YesNoCancel: return {answer::Yes, answer::No, answer::Cancel};
-        case DialogButtons::YesNo: return {answer::Yes, answer::No};
-        case DialogButtons::RetryCancel: return {answer::Retry, answer::Cancel};
+        case DialogButtons::Ok:
+            return {answer::Ok};
+        case DialogButtons::OkCancel:
+            return {answer::Ok, answer::Cancel};
+        case DialogButtons::AbortRetryIgnore:
+            return {answer::Abort, answer::Retry, answer::Ignore};
+        case DialogButtons::YesNoCancel:
+            return {answer::Yes, answer::No, answer::Cancel};
+        case DialogButtons::YesNo:
+            return {answer::Yes, answer::No};
+        case DialogButtons::RetryCancel:
+            return {answer::Retry, answer::Cancel};
     }
     return {answer::Ok};
 }
 
 std::string answerText(int a) {
-    static constexpr Cp1252Literal<16> kTexts[] = {"OK", "Abbrechen", "Beenden", "Wiederholen",
-                                                   "Ignorieren", "Ja", "Nein"};
+    static constexpr Cp1252Literal<16> kTexts[] = {
+        "OK", "Abbrechen", "Beenden", "Wiederholen", "Ignorieren", "Ja", "Nein"};
     if (a < answer::Ok || a > answer::No) return {};
     return kTexts[a - 1].str();
 }
@@ -88,23 +102,34 @@ std::string proposedFile(const FileRequest& r) {
 
 const char* iconName(DialogIcon icon) {
     switch (icon) {
-        case DialogIcon::None: return "none";
-        case DialogIcon::Error: return "error";
-        case DialogIcon::Warning: return "warning";
-        case DialogIcon::Information: return "information";
-        case DialogIcon::Question: return "question";
+        case DialogIcon::None:
+            return "none";
+        case DialogIcon::Error:
+            return "error";
+        case DialogIcon::Warning:
+            return "warning";
+        case DialogIcon::Information:
+            return "information";
+        case DialogIcon::Question:
+            return "question";
     }
     return "none";
 }
 
 const char* buttonsName(DialogButtons buttons) {
     switch (buttons) {
-        case DialogButtons::Ok: return "ok";
-        case DialogButtons::OkCancel: return "okcancel";
-        case DialogButtons::AbortRetryIgnore: return "abortretryignore";
-        case DialogButtons::YesNoCancel: return "yesnocancel";
-        case DialogButtons::YesNo: return "yesno";
-        case DialogButtons::RetryCancel: return "retrycancel";
+        case DialogButtons::Ok:
+            return "ok";
+        case DialogButtons::OkCancel:
+            return "okcancel";
+        case DialogButtons::AbortRetryIgnore:
+            return "abortretryignore";
+        case DialogButtons::YesNoCancel:
+            return "yesnocancel";
+        case DialogButtons::YesNo:
+            return "yesno";
+        case DialogButtons::RetryCancel:
+            return "retrycancel";
     }
     return "ok";
 }

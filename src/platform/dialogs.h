@@ -84,9 +84,9 @@ struct FileRequest {
 struct FolderRequest {
     std::string title;
     std::string prompt;
-    std::string folder;        // the default folder, with its trailing separator
-    std::string drive;         // the default drive ("C:")
-    std::string subFolder;     // a sub-folder name proposed under the chosen folder
+    std::string folder;               // the default folder, with its trailing separator
+    std::string drive;                // the default drive ("C:")
+    std::string subFolder;            // a sub-folder name proposed under the chosen folder
     std::vector<std::string> drives;  // the drives to offer ("C:", "Z:" …)
     std::function<bool(std::string& path)> accept;
 };
@@ -121,7 +121,7 @@ struct GroupRequest {
 };
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     virtual int messageBox(const MessageBoxRequest& request) = 0;
     virtual InputResult input(const InputRequest& request) = 0;

@@ -1,12 +1,10 @@
 // The drives of the drive table and drive paths from Linux paths.
 #include "platform/drive_table.h"
 
-
 #include <cstdlib>
 
 #include "base/cp1252.h"
 #include "platform/win_path.h"
-
 
 namespace orbek {
 

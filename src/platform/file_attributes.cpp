@@ -6,8 +6,8 @@
 #include <sys/xattr.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -43,12 +43,12 @@ std::map<InodeKey, int> parseStore(const std::string& text);
 std::map<InodeKey, int> loadStore() {
     struct Cache {
         bool valid = false;
-        struct stat seen{};
+        struct stat seen {};
         std::map<InodeKey, int> entries;
     };
     static Cache cache;
     const std::string path = storePath();
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         cache.valid = false;
         return {};
@@ -125,7 +125,7 @@ void useAttributeFallbackOnly(bool on) { fallbackOnly = on; }
 }  // namespace detail
 
 int readAttributes(const std::string& linuxPath) {
-    struct stat st{};
+    struct stat st {};
     if (!statEntry(linuxPath, st)) return -1;
     const bool folder = S_ISDIR(st.st_mode);
     int bits = storedBits(linuxPath, st);
@@ -137,16 +137,18 @@ int readAttributes(const std::string& linuxPath) {
 
 int writeAttributes(const std::string& linuxPath, int bits) {
     pathFactsChanged();
-    struct stat st{};
+    struct stat st {};
     if (!statEntry(linuxPath, st)) return ENOENT;
     bits &= winattr::Stored;
     if (!S_ISLNK(st.st_mode)) {
-        const mode_t mode = (bits & winattr::ReadOnly) ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
+        const mode_t mode =
+            (bits & winattr::ReadOnly) ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
         if ((mode & 07777) != (st.st_mode & 07777) && ::chmod(linuxPath.c_str(), mode & 07777) != 0)
             return errno;
     }
     const std::string text = std::to_string(bits);
-    if (!fallbackOnly && ::setxattr(linuxPath.c_str(), kXattrName, text.data(), text.size(), 0) == 0) {
+    if (!fallbackOnly &&
+        ::setxattr(linuxPath.c_str(), kXattrName, text.data(), text.size(), 0) == 0) {
         return 0;
     }
     auto m = loadStore();
@@ -165,7 +167,7 @@ void markChanged(const std::string& linuxPath) {
 }
 
 void forgetAttributes(const std::string& linuxPath) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(linuxPath.c_str(), &st) != 0) return;
     auto m = loadStore();
     if (m.erase(keyOf(st)) > 0) saveStore(m);

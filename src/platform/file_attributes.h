@@ -36,6 +36,6 @@ void forgetAttributes(const std::string& linuxPath);
 namespace detail {
 // Tests switch the extended attribute off to exercise the fallback store.
 void useAttributeFallbackOnly(bool on);
-}
+}  // namespace detail
 
 }  // namespace orbek

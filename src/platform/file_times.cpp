@@ -40,7 +40,7 @@ std::optional<timespec> storedCreation(const std::string& path) {
 }  // namespace
 
 std::optional<FileTimes> readFileTimes(const std::string& linuxPath) {
-    struct statx sx{};
+    struct statx sx {};
     if (::statx(AT_FDCWD, linuxPath.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
         return std::nullopt;
     }
@@ -57,8 +57,9 @@ std::optional<FileTimes> readFileTimes(const std::string& linuxPath) {
 }
 
 int writeFileTimes(const std::string& linuxPath, const std::optional<timespec>& created,
-                   const std::optional<timespec>& written, const std::optional<timespec>& accessed) {
-    struct stat st{};
+                   const std::optional<timespec>& written,
+                   const std::optional<timespec>& accessed) {
+    struct stat st {};
     if (::stat(linuxPath.c_str(), &st) != 0) return errno;
     if (written || accessed) {
         timespec ts[2];

@@ -38,7 +38,7 @@ std::vector<FoundEntry> findEntries(std::string_view pattern, int mask) {
         const std::string shown = utf8ToCp1252(n);
         if (wild ? !matchFileWildcard(leaf, shown) : !equalsNoCase(leaf, shown)) continue;
         const std::string full = dir + n;
-        struct stat lst{};
+        struct stat lst {};
         if (::lstat(full.c_str(), &lst) != 0) continue;
         struct stat st = lst;
         const bool link = S_ISLNK(lst.st_mode);

@@ -12,11 +12,11 @@
 namespace orbek {
 
 struct FoundEntry {
-    std::string name;      // cp1252, as stored
-    int attributes = 0;    // winattr bits; a link to a folder counts as a folder
+    std::string name;    // cp1252, as stored
+    int attributes = 0;  // winattr bits; a link to a folder counts as a folder
     std::uint64_t size = 0;
     timespec written{};
-    bool link = false;     // a symbolic link: never descended into when deleting
+    bool link = false;  // a symbolic link: never descended into when deleting
 };
 
 // The folder part of a script path: up to and including the last "\" or "/", else the drive

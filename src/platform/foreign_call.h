@@ -17,9 +17,9 @@ void closeSharedObject(void* handle);
 void* sharedObjectSymbol(void* handle, const std::string& name);
 
 struct ForeignCallResult {
-    bool completed = false;   // false: the function faulted (the signal is in `signal`)
+    bool completed = false;  // false: the function faulted (the signal is in `signal`)
     int signal = 0;
-    std::int64_t value = 0;   // the integer result register
+    std::int64_t value = 0;  // the integer result register
 };
 
 // Calls `function` with one pointer-sized integer per cell. A function that reads an int or a

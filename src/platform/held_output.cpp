@@ -70,7 +70,7 @@ int writeFully(int fd, const char* data, std::size_t size) {
 
 // True when the held path still leads to the held file. Async-signal-safe.
 bool pathStillLeadsToHeldFile() {
-    struct stat st{};
+    struct stat st {};
     return ::stat(held.path, &st) == 0 && st.st_dev == held.device && st.st_ino == held.inode;
 }
 
@@ -90,7 +90,8 @@ void onFatalSignal(int sig) {
     int expected = Free;
     if (held.owner.compare_exchange_strong(expected, SignalHandler)) {
         const std::size_t size = held.committed.load();
-        if (held.fd.load() >= 0 && size > 0) (void)writeHeldBytes(size, !pathStillLeadsToHeldFile());
+        if (held.fd.load() >= 0 && size > 0)
+            (void)writeHeldBytes(size, !pathStillLeadsToHeldFile());
     } else if (expected == MainFlow) {
         held.pendingSignal = sig;
         errno = savedErrno;
@@ -107,13 +108,13 @@ void onFatalSignal(int sig) {
 void installSignalFlush() {
     if (signalsInstalled) return;
     signalsInstalled = true;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = onFatalSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (int sig : kFlushedSignals) sigaddset(&action.sa_mask, sig);
     for (int sig : kFlushedSignals) {
-        struct sigaction previous{};
+        struct sigaction previous {};
         if (::sigaction(sig, nullptr, &previous) == 0 && previous.sa_handler == SIG_DFL &&
             (previous.sa_flags & SA_SIGINFO) == 0)
             ::sigaction(sig, &action, nullptr);
@@ -157,7 +158,8 @@ void unlockForMainFlow() {
 }  // namespace
 
 bool appendHeld(std::string_view scriptPath, std::string_view bytes) {
-    if (held.fd.load() < 0 || scriptPath != heldScriptPath || heldGeneration != pathFactsGeneration())
+    if (held.fd.load() < 0 || scriptPath != heldScriptPath ||
+        heldGeneration != pathFactsGeneration())
         return false;
     if (checkBeforeNextAppend) {
         // A flush point passed: a program we started, or one running beside us, may have
@@ -170,7 +172,7 @@ bool appendHeld(std::string_view scriptPath, std::string_view bytes) {
     }
     if (held.committed.load() + bytes.size() > kHeldOutputBound) {
         flushHeldOutput();
-        checkBeforeNextAppend = false;  // just checked by the flush
+        checkBeforeNextAppend = false;         // just checked by the flush
         if (held.fd.load() < 0) return false;  // the flush failed or the file moved away
     }
     if (bytes.size() > kHeldOutputBound) {
@@ -203,7 +205,7 @@ void holdForAppending(std::string_view scriptPath, const std::string& path) {
     if (linuxPath.size() >= sizeof held.path) return;
     const int fd = ::open(linuxPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return;

@@ -8,12 +8,14 @@
 namespace orbek {
 
 class HeldOutputFirstDialogs : public Dialogs {
-public:
+  public:
     explicit HeldOutputFirstDialogs(Dialogs& inner) : inner_(inner) {}
 
     int messageBox(const MessageBoxRequest& r) override { return flushed().messageBox(r); }
     InputResult input(const InputRequest& r) override { return flushed().input(r); }
-    InputResult choosePrinter(const PrinterRequest& r) override { return flushed().choosePrinter(r); }
+    InputResult choosePrinter(const PrinterRequest& r) override {
+        return flushed().choosePrinter(r);
+    }
     int popupMenu(const PopupRequest& r) override { return flushed().popupMenu(r); }
     InputResult chooseFile(const FileRequest& r) override { return flushed().chooseFile(r); }
     InputResult chooseFolder(const FolderRequest& r) override { return flushed().chooseFolder(r); }
@@ -22,7 +24,7 @@ public:
     InputResult chooseColor(const ColorRequest& r) override { return flushed().chooseColor(r); }
     InputResult chooseGroup(const GroupRequest& r) override { return flushed().chooseGroup(r); }
 
-private:
+  private:
     Dialogs& flushed() {
         flushHeldOutput();
         return inner_;

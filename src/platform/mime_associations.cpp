@@ -222,12 +222,15 @@ std::vector<std::string> launchArguments(const std::string& desktopFile,
                 continue;
             }
             const char code = word[++i];
-            if (code == '%') arg += '%';
+            if (code == '%')
+                arg += '%';
             else if (code == 'f' || code == 'u') {
                 arg += document;
                 placed = true;
-            } else if (code == 'k') arg += desktopFile;
-            else if (word.size() == 2) drop = true;  // %i, %c and the old codes stand alone
+            } else if (code == 'k')
+                arg += desktopFile;
+            else if (word.size() == 2)
+                drop = true;  // %i, %c and the old codes stand alone
         }
         if (!drop) out.push_back(std::move(arg));
     }

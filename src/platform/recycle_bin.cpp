@@ -24,8 +24,9 @@ std::string percentEncoded(const std::string& path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '_' || c == '.' ||
+                           c == '~';
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -53,7 +54,7 @@ std::string recycleBinFolder() {
 }
 
 int moveToRecycleBin(const std::string& linuxPath) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(linuxPath.c_str(), &st) != 0) return errno;
     if (isDriveRoot(linuxPath)) return EPERM;
     const std::string trash = recycleBinFolder();
@@ -77,10 +78,11 @@ int moveToRecycleBin(const std::string& linuxPath) {
         std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", &tm);
         const std::string text =
             "[Trash Info]\nPath=" + percentEncoded(original) + "\nDeletionDate=" + when + "\n";
-        const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        const bool written =
+            ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
         ::close(fd);
         const std::string target = trash + "/files/" + name;
-        struct stat exists{};
+        struct stat exists {};
         if (!written || ::lstat(target.c_str(), &exists) == 0) {
             ::unlink(info.c_str());
             if (!written) return EIO;

@@ -59,13 +59,14 @@ int copyData(int in, int out) {
 }  // namespace
 
 bool sameFile(const std::string& a, const std::string& b) {
-    struct stat x{}, y{};
+    struct stat x {
+    }, y{};
     return ::stat(a.c_str(), &x) == 0 && ::stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
            x.st_ino == y.st_ino;
 }
 
 int removeEntry(const std::string& linuxPath) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(linuxPath.c_str(), &st) != 0) return errno;
     if (S_ISLNK(st.st_mode)) return ::unlink(linuxPath.c_str()) == 0 ? 0 : errno;
     if (isDriveRoot(linuxPath)) return EPERM;
@@ -76,7 +77,7 @@ int removeEntry(const std::string& linuxPath) {
 }
 
 int removeTree(const std::string& linuxPath, bool honourReadOnly) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(linuxPath.c_str(), &st) != 0) return errno;
     if (S_ISLNK(st.st_mode)) return ::unlink(linuxPath.c_str()) == 0 ? 0 : errno;
     if (isDriveRoot(linuxPath)) return EPERM;
@@ -92,10 +93,10 @@ int removeTree(const std::string& linuxPath, bool honourReadOnly) {
 }
 
 int copyFileSafe(const std::string& from, const std::string& to) {
-    struct stat src{};
+    struct stat src {};
     if (::stat(from.c_str(), &src) != 0) return errno;
     if (S_ISDIR(src.st_mode)) return EISDIR;
-    struct stat dst{};
+    struct stat dst {};
     if (::stat(to.c_str(), &dst) == 0) {
         // Checked before anything is opened: opening the destination for writing would
         // truncate the source when both are the same file.
@@ -131,7 +132,7 @@ int copyFileSafe(const std::string& from, const std::string& to) {
 }
 
 int copyTree(const std::string& from, const std::string& to) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(from.c_str(), &st) != 0) return errno;
     if (S_ISLNK(st.st_mode)) {
         std::string target(PATH_MAX, '\0');
@@ -142,7 +143,8 @@ int copyTree(const std::string& from, const std::string& to) {
     }
     if (!S_ISDIR(st.st_mode)) return copyFileSafe(from, to);
     char a[PATH_MAX], b[PATH_MAX];
-    const std::string parent = to.substr(0, to.find_last_of('/') == std::string::npos ? 0 : to.find_last_of('/'));
+    const std::string parent =
+        to.substr(0, to.find_last_of('/') == std::string::npos ? 0 : to.find_last_of('/'));
     if (::realpath(from.c_str(), a) && ::realpath(parent.empty() ? "." : parent.c_str(), b)) {
         const std::string src = std::string(a) + "/";
         const std::string dst = std::string(b) + "/";
@@ -155,7 +157,7 @@ int copyTree(const std::string& from, const std::string& to) {
 }
 
 int renameNoReplace(const std::string& from, const std::string& to) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(from.c_str(), &st) != 0) return errno;
     if (sameFile(from, to)) {
         // Only the spelling changes (or nothing at all).
@@ -165,13 +167,13 @@ int renameNoReplace(const std::string& from, const std::string& to) {
     int err = errno;
     if (err == EINVAL || err == ENOSYS) {
         // The file system cannot rename without replacing: check, then rename.
-        struct stat existing{};
+        struct stat existing {};
         if (::lstat(to.c_str(), &existing) == 0) return EEXIST;
         if (::rename(from.c_str(), to.c_str()) == 0) return 0;
         err = errno;
     }
     if (err == EXDEV && S_ISREG(st.st_mode)) {
-        struct stat existing{};
+        struct stat existing {};
         if (::lstat(to.c_str(), &existing) == 0) return EEXIST;
         if (const int c = copyFileSafe(from, to)) return c;
         return ::unlink(from.c_str()) == 0 ? 0 : errno;

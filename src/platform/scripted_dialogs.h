@@ -10,7 +10,7 @@
 namespace orbek {
 
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     ScriptedDialogs() = default;
     // Reads the answers (UTF-8) from a file; a missing file gives no answers.
     explicit ScriptedDialogs(const std::string& answersFile);
@@ -28,7 +28,7 @@ public:
     InputResult chooseColor(const ColorRequest& request) override;
     InputResult chooseGroup(const GroupRequest& request) override;
 
-private:
+  private:
     struct Answer {
         int button;
         bool hasText;

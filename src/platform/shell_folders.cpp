@@ -52,27 +52,43 @@ std::string linuxFolderFor(int number) {
     switch (number) {
         case csidl::Desktop:
         case csidl::DesktopDirectory:
-        case csidl::CommonDesktop: return userDir("DESKTOP", "Desktop");
+        case csidl::CommonDesktop:
+            return userDir("DESKTOP", "Desktop");
         case csidl::Personal:
-        case csidl::CommonDocuments: return userDir("DOCUMENTS", "Documents");
-        case csidl::MyMusic: return userDir("MUSIC", "Music");
-        case csidl::MyVideo: return userDir("VIDEOS", "Videos");
-        case csidl::MyPictures: return userDir("PICTURES", "Pictures");
-        case csidl::Templates: return userDir("TEMPLATES", "Templates");
+        case csidl::CommonDocuments:
+            return userDir("DOCUMENTS", "Documents");
+        case csidl::MyMusic:
+            return userDir("MUSIC", "Music");
+        case csidl::MyVideo:
+            return userDir("VIDEOS", "Videos");
+        case csidl::MyPictures:
+            return userDir("PICTURES", "Pictures");
+        case csidl::Templates:
+            return userDir("TEMPLATES", "Templates");
         case csidl::StartMenu:
-        case csidl::CommonStartMenu: return startMenu();
+        case csidl::CommonStartMenu:
+            return startMenu();
         case csidl::Programs:
-        case csidl::CommonPrograms: return startMenu() + "/Programs";
+        case csidl::CommonPrograms:
+            return startMenu() + "/Programs";
         case csidl::Startup:
-        case csidl::CommonStartup: return startMenu() + "/Programs/Startup";
-        case csidl::Favorites: return dataHome() + "/orbek/Favorites";
-        case csidl::Recent: return dataHome() + "/orbek/Recent";
-        case csidl::SendTo: return dataHome() + "/orbek/SendTo";
-        case csidl::AppData: return configHome();
+        case csidl::CommonStartup:
+            return startMenu() + "/Programs/Startup";
+        case csidl::Favorites:
+            return dataHome() + "/orbek/Favorites";
+        case csidl::Recent:
+            return dataHome() + "/orbek/Recent";
+        case csidl::SendTo:
+            return dataHome() + "/orbek/SendTo";
+        case csidl::AppData:
+            return configHome();
         case csidl::LocalAppData:
-        case csidl::CommonAppData: return dataHome();
-        case csidl::Profile: return home();
-        default: return {};
+        case csidl::CommonAppData:
+            return dataHome();
+        case csidl::Profile:
+            return home();
+        default:
+            return {};
     }
 }
 
@@ -80,11 +96,16 @@ std::string linuxFolderFor(int number) {
 
 std::string SpecialFolderPath(int number) {
     switch (number) {
-        case csidl::Windows: return WindowsFolder();
-        case csidl::System: return SystemFolder();
-        case csidl::Fonts: return joinPath(WindowsFolder(), "FONTS");
-        case csidl::ProgramFiles: return "C:\\Program Files";
-        default: break;
+        case csidl::Windows:
+            return WindowsFolder();
+        case csidl::System:
+            return SystemFolder();
+        case csidl::Fonts:
+            return joinPath(WindowsFolder(), "FONTS");
+        case csidl::ProgramFiles:
+            return "C:\\Program Files";
+        default:
+            break;
     }
     return scriptPathFromNative(linuxFolderFor(number));
 }

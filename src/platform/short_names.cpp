@@ -63,7 +63,8 @@ std::vector<std::string> shortNames(const std::vector<std::string>& entries) {
         while (!name.empty() && name.front() == '.') name.remove_prefix(1);
         const std::size_t dot = name.rfind('.');
         std::string base = cleanPart(dot == std::string_view::npos ? name : name.substr(0, dot));
-        std::string ext = dot == std::string_view::npos ? std::string() : cleanPart(name.substr(dot + 1));
+        std::string ext =
+            dot == std::string_view::npos ? std::string() : cleanPart(name.substr(dot + 1));
         if (base.empty()) base = "_";
         if (ext.size() > 3) ext.resize(3);
         for (int n = 1;; ++n) {
@@ -85,7 +86,8 @@ bool fitsShortName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return !name.empty();
     const std::size_t dot = name.find('.');
     const std::string_view base = name.substr(0, dot);
-    const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    const std::string_view ext =
+        dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
     if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
     if (dot != std::string_view::npos && ext.empty()) return false;
     for (char c : base)

@@ -21,11 +21,16 @@ constexpr Cp1252Literal kGroups{"Gruppen"};
 
 std::string iconWord(DialogIcon icon) {
     switch (icon) {
-        case DialogIcon::Warning: return kIconWarning.str();
-        case DialogIcon::Error: return kIconError.str();
-        case DialogIcon::Information: return kIconInfo.str();
-        case DialogIcon::Question: return kIconQuestion.str();
-        case DialogIcon::None: break;
+        case DialogIcon::Warning:
+            return kIconWarning.str();
+        case DialogIcon::Error:
+            return kIconError.str();
+        case DialogIcon::Information:
+            return kIconInfo.str();
+        case DialogIcon::Question:
+            return kIconQuestion.str();
+        case DialogIcon::None:
+            break;
     }
     return {};
 }

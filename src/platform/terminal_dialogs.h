@@ -9,7 +9,7 @@
 namespace orbek {
 
 class TerminalDialogs : public Dialogs {
-public:
+  public:
     TerminalDialogs(std::FILE* in = stdin, std::FILE* out = stderr, bool interactive = true);
     int messageBox(const MessageBoxRequest& request) override;
     InputResult input(const InputRequest& request) override;
@@ -20,7 +20,7 @@ public:
     InputResult chooseColor(const ColorRequest& request) override;
     InputResult chooseGroup(const GroupRequest& request) override;
 
-private:
+  private:
     bool readLine(std::string& line);
     // Asks for a text after the heading and the lines already shown: an empty line takes the
     // default (Cancel without one), end of input cancels; without a terminal the default.

@@ -49,12 +49,12 @@ std::string driveRoot(char letter) {
 }
 
 bool isDir(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool existsNative(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(p.c_str(), &st) == 0;
 }
 
@@ -76,7 +76,8 @@ std::vector<std::string> listFolder(const std::string& dir) {
 // `component` (UTF-8) looked up in `dir`: the exact name when it exists, else the first entry
 // equal to it under our case folding, else the component unchanged.
 std::string lookupComponent(const std::string& dir, const std::string& component) {
-    const std::string base = dir.empty() ? component : (dir == "/" ? "/" + component : dir + "/" + component);
+    const std::string base =
+        dir.empty() ? component : (dir == "/" ? "/" + component : dir + "/" + component);
     if (existsNative(base)) return component;
     const std::string wanted = utf8ToCp1252(component);
     for (const std::string& e : listFolder(dir.empty() ? "." : dir))
@@ -132,7 +133,8 @@ std::string nativePath(std::string_view scriptPath) {
     std::string cur = absolute ? (root.empty() ? std::string("/") : root) : std::string();
     const bool trailingSlash = !p.empty() && p.back() == '/';
     for (const std::string& c : comps) {
-        std::string found = (c == "." || c == ".." || hasWildcards(c)) ? c : lookupComponent(cur, c);
+        std::string found =
+            (c == "." || c == ".." || hasWildcards(c)) ? c : lookupComponent(cur, c);
         if (cur.empty())
             cur = found;
         else if (cur == "/")
@@ -184,7 +186,8 @@ bool FileExists(std::string_view path, int) {
         const std::size_t sep = p.find_last_of('\\');
         const std::string leaf = sep == std::string::npos ? p : p.substr(sep + 1);
         if (hasWildcards(leaf)) {
-            const std::string folder = sep == std::string::npos ? std::string() : p.substr(0, sep + 1);
+            const std::string folder =
+                sep == std::string::npos ? std::string() : p.substr(0, sep + 1);
             const std::string dir = folder.empty() ? std::string(".") : nativePath(folder);
             for (const std::string& e : listFolder(dir))
                 if (matchFileWildcard(leaf, utf8ToCp1252(e))) return true;

@@ -19,7 +19,7 @@ struct LineCache {
 // The cache travels with its line when the line moves, and a copy of a line starts without
 // one: a copied line may be changed, and its cache belongs to the text it was made from.
 class LineCacheSlot {
-public:
+  public:
     LineCacheSlot() = default;
     LineCacheSlot(const LineCacheSlot&) noexcept {}
     LineCacheSlot& operator=(const LineCacheSlot&) noexcept {
@@ -36,15 +36,15 @@ public:
         return *cache_;
     }
 
-private:
+  private:
     mutable std::unique_ptr<LineCache> cache_;
 };
 
 struct ScriptLine {
     CommandCode Code = 0;
-    std::string Parameter;  // cp1252, exactly as stored after the version conversions
-    std::int16_t Flags = 0; // bit 0: the line is disabled
-    LineCacheSlot cache;    // filled by the interpreter on the line's first run
+    std::string Parameter;   // cp1252, exactly as stored after the version conversions
+    std::int16_t Flags = 0;  // bit 0: the line is disabled
+    LineCacheSlot cache;     // filled by the interpreter on the line's first run
 
     bool disabled() const { return (Flags & 1) != 0; }
 };

@@ -13,8 +13,8 @@ namespace {
 
 constexpr char kPilcrow = '\xB6';
 constexpr char kScrambleMarkA = '@';
-constexpr char kScrambleMarkB = '\xB3';  // "³"
-constexpr char kVersionMarker = '\xB0';  // "°"
+constexpr char kScrambleMarkB = '\xB3';      // "³"
+constexpr char kVersionMarker = '\xB0';      // "°"
 constexpr char kPasswordMarkerAlt = '\xA7';  // "§"
 
 // Reads one line starting at `pos`. A line ends at CR (with an optional LF after it) or at a
@@ -54,22 +54,53 @@ void applyVLine(ScriptHeader& h, std::string_view line) {
     const char letter = line[1];
     const std::string value = trim(line.substr(2));
     switch (letter) {
-        case 'C': h.InfoC = value; break;
-        case 'F': h.InfoF = value; break;
-        case 'N': h.InfoN = value; break;
-        case 'I': h.InfoI = value; break;
-        case 'K': h.Comment = value; break;
-        case 'D': h.InfoD = value; break;
-        case 'T': h.InfoT = value; break;
-        case 'V': h.Version = value; break;
-        case 'P': h.InfoP = value; break;
-        case 'O': h.InfoO = value; break;
-        case '#': h.Build = leadingInteger(value); break;
-        case '1': h.OptionV1 = static_cast<std::int16_t>(leadingInteger(value)); break;
-        case '2': h.OptionV2 = leadingInteger(value); break;
-        case '4': h.Unit = leadingInteger(value); break;
-        case '6': h.OptionV6 = leadingInteger(value); break;
-        default: break;  // "3" is handled by the reader; other letters are ignored
+        case 'C':
+            h.InfoC = value;
+            break;
+        case 'F':
+            h.InfoF = value;
+            break;
+        case 'N':
+            h.InfoN = value;
+            break;
+        case 'I':
+            h.InfoI = value;
+            break;
+        case 'K':
+            h.Comment = value;
+            break;
+        case 'D':
+            h.InfoD = value;
+            break;
+        case 'T':
+            h.InfoT = value;
+            break;
+        case 'V':
+            h.Version = value;
+            break;
+        case 'P':
+            h.InfoP = value;
+            break;
+        case 'O':
+            h.InfoO = value;
+            break;
+        case '#':
+            h.Build = leadingInteger(value);
+            break;
+        case '1':
+            h.OptionV1 = static_cast<std::int16_t>(leadingInteger(value));
+            break;
+        case '2':
+            h.OptionV2 = leadingInteger(value);
+            break;
+        case '4':
+            h.Unit = leadingInteger(value);
+            break;
+        case '6':
+            h.OptionV6 = leadingInteger(value);
+            break;
+        default:
+            break;  // "3" is handled by the reader; other letters are ignored
     }
 }
 
@@ -77,8 +108,15 @@ void applyVLine(ScriptHeader& h, std::string_view line) {
 
 bool isHeaderMarker(char c) {
     switch (c) {
-        case '#': case kPasswordMarkerAlt: case '^': case '$': case '=': case 'I': case 'V':
-        case kVersionMarker: case ':':
+        case '#':
+        case kPasswordMarkerAlt:
+        case '^':
+        case '$':
+        case '=':
+        case 'I':
+        case 'V':
+        case kVersionMarker:
+        case ':':
             return true;
         default:
             return false;
@@ -137,7 +175,9 @@ ScriptReadResult parseScriptText(std::string_view data, std::size_t start, Scrip
             const std::string_view value = std::string_view(current).substr(1);
             switch (current[0]) {
                 case '#':
-                case kPasswordMarkerAlt: h.Password = trim(value); break;
+                case kPasswordMarkerAlt:
+                    h.Password = trim(value);
+                    break;
                 case '^':
                     h.Title = trim(value);
                     titleRead = true;
@@ -145,13 +185,19 @@ ScriptReadResult parseScriptText(std::string_view data, std::size_t start, Scrip
                 case '$':
                     if (h.Parameter.empty()) h.Parameter = std::string(value);
                     break;
-                case '=': h.ExeName = std::string(value); break;
-                case 'I': h.IconFile = trim(value); break;
+                case '=':
+                    h.ExeName = std::string(value);
+                    break;
+                case 'I':
+                    h.IconFile = trim(value);
+                    break;
                 case kVersionMarker:
                     v = readVersionNumber(value);
                     h.FormatVersion = v;
                     break;
-                case ':': h.Resources.emplace_back(value); break;
+                case ':':
+                    h.Resources.emplace_back(value);
+                    break;
                 case 'V':
                     if (current.size() >= 2 && current[1] == '3') {
                         h.Encrypted = -1;
@@ -164,10 +210,13 @@ ScriptReadResult parseScriptText(std::string_view data, std::size_t start, Scrip
                             if (p + 2 <= data.size()) {
                                 const std::size_t len =
                                     static_cast<unsigned char>(data[p]) |
-                                    (static_cast<std::size_t>(static_cast<unsigned char>(data[p + 1])) << 8);
+                                    (static_cast<std::size_t>(
+                                         static_cast<unsigned char>(data[p + 1]))
+                                     << 8);
                                 p += 2;
                                 const std::size_t avail = p <= data.size() ? data.size() - p : 0;
-                                const std::string_view cipher = data.substr(p, len < avail ? len : avail);
+                                const std::string_view cipher =
+                                    data.substr(p, len < avail ? len : avail);
                                 p += cipher.size();
                                 if (decoders.decrypt) {
                                     if (auto first = decoders.decrypt(cipher, decoders.blockKey)) {
@@ -197,7 +246,8 @@ ScriptReadResult parseScriptText(std::string_view data, std::size_t start, Scrip
                         applyVLine(h, current);
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             continue;
         }

@@ -38,10 +38,10 @@ struct ScriptReadResult {
     ScriptReadStatus status = ScriptReadStatus::Ok;
     std::vector<ScriptLine> lines;  // trailing code-0 lines already dropped
     ScriptHeader header;
-    float version = 0.0f;          // the format version read ("°" line)
-    std::size_t endPosition = 0;   // 0-based byte index where resources may begin
-    bool atEnd = true;             // nothing follows the script text
-    bool decryptFailed = false;    // an encrypted block could not be decrypted
+    float version = 0.0f;         // the format version read ("°" line)
+    std::size_t endPosition = 0;  // 0-based byte index where resources may begin
+    bool atEnd = true;            // nothing follows the script text
+    bool decryptFailed = false;   // an encrypted block could not be decrypted
 };
 
 // Parses `data` from the 0-based byte index `start`. `header` is the header to start from

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "base/ole_date.h"
 #include "base/numbers.h"
+#include "base/ole_date.h"
 #include "base/text.h"
 #include "base/wildcard.h"
 #include "interp/errors.h"
@@ -72,7 +72,8 @@ bool CopyFiles(Runtime& rt, std::string sourceFolder, std::string_view pattern,
 
     if (o.recurse) {
         std::vector<std::string> subs;
-        for (const FoundEntry& e : findEntries(sourceFolder, winattr::Hidden | winattr::System | winattr::Folder))
+        for (const FoundEntry& e :
+             findEntries(sourceFolder, winattr::Hidden | winattr::System | winattr::Folder))
             if ((e.attributes & winattr::Folder) && !e.link) subs.push_back(e.name);
         for (const std::string& s : subs) {
             const bool r = CopyFiles(rt, sourceFolder + s, pattern, destFolder + s, newName, o);
@@ -83,7 +84,8 @@ bool CopyFiles(Runtime& rt, std::string sourceFolder, std::string_view pattern,
     const int mask = (o.hidden ? winattr::Hidden : 0) | (o.archiveOnly ? winattr::Archive : 0);
     const int shareMask = winattr::Archive | (o.hidden ? winattr::Hidden : 0);
     std::vector<std::string> candidates;
-    for (const FoundEntry& e : findEntries(sourceFolder + std::string(pattern.empty() ? "*" : pattern), mask)) {
+    for (const FoundEntry& e :
+         findEntries(sourceFolder + std::string(pattern.empty() ? "*" : pattern), mask)) {
         if (e.name.empty() || e.name.front() == '.') continue;
         if (e.attributes & winattr::Folder) continue;
         if (o.notBefore != 0 && dateValueOf(e.written) < o.notBefore) continue;
@@ -97,7 +99,8 @@ bool CopyFiles(Runtime& rt, std::string sourceFolder, std::string_view pattern,
 
     while (!FileExists(destFolder)) {
         if (CreateFolderTree(destFolder) && FileExists(destFolder)) break;
-        const int a = CallErrorIR(rt, destFolder, filetext::kCreateFolderTitle.view(), false, false);
+        const int a =
+            CallErrorIR(rt, destFolder, filetext::kCreateFolderTitle.view(), false, false);
         if (a == handling::Abort) {
             rt.StopRequested = true;
             return false;
@@ -128,7 +131,8 @@ bool CopyFiles(Runtime& rt, std::string sourceFolder, std::string_view pattern,
             const std::string sourcePath = sourceFolder + candidate;
             const std::string destPath = destFolder + destName;
             if (o.skipExisting && FileExists(destPath)) break;
-            if (o.showStatus && rt.fileOps.status.setStatus1) rt.fileOps.status.setStatus1(rt, destPath);
+            if (o.showStatus && rt.fileOps.status.setStatus1)
+                rt.fileOps.status.setStatus1(rt, destPath);
             SetVar(rt, filetext::kSourceVar.view(), sourcePath);
             SetVar(rt, filetext::kDestVar.view(), destPath);
             if (hasCheck) {
@@ -140,8 +144,8 @@ bool CopyFiles(Runtime& rt, std::string sourceFolder, std::string_view pattern,
                 }
                 if (nonZero(rt, filetext::kCancelVar.view())) return false;
             }
-            const int err = copyOne(rt, sourceFolder, destFolder, candidate, destName, !newName.empty(),
-                                    sourcePath, destPath);
+            const int err = copyOne(rt, sourceFolder, destFolder, candidate, destName,
+                                    !newName.empty(), sourcePath, destPath);
             if (err == 0) {
                 const std::string src = nativePath(sourcePath);
                 const int a = readAttributes(src);
@@ -154,8 +158,9 @@ bool CopyFiles(Runtime& rt, std::string sourceFolder, std::string_view pattern,
                 break;
             }
             if (err > 0) setSystemError(rt, err);
-            const int a = CallErrorIR(rt, filetext::kCopyPrefix.str() + sourcePath + " => " + destPath,
-                                      filetext::kError.view(), false, false);
+            const int a =
+                CallErrorIR(rt, filetext::kCopyPrefix.str() + sourcePath + " => " + destPath,
+                            filetext::kError.view(), false, false);
             if (a == handling::Abort) {
                 rt.StopRequested = true;
                 return false;
@@ -212,7 +217,8 @@ std::string expandSzdd(std::string_view data, bool& ok) {
 
 bool ExpandInstallFile(Runtime& rt, std::string_view sourceFolder, std::string_view destFolder,
                        std::string_view sourceName, std::string_view destName) {
-    const std::string sourcePath = withSeparator(std::string(sourceFolder)) + std::string(sourceName);
+    const std::string sourcePath =
+        withSeparator(std::string(sourceFolder)) + std::string(sourceName);
     const std::string destPath = withSeparator(std::string(destFolder)) + std::string(destName);
     if (!FileExists(sourcePath)) {
         MessageBoxRequest box;
@@ -226,7 +232,8 @@ bool ExpandInstallFile(Runtime& rt, std::string_view sourceFolder, std::string_v
     const std::string dst = nativePath(destPath);
     // Without version resources to compare, the newer write time decides: an existing
     // destination that is newer than the source stays, and that counts as success.
-    struct stat s{}, d{};
+    struct stat s {
+    }, d{};
     if (::stat(src.c_str(), &s) == 0 && ::stat(dst.c_str(), &d) == 0 &&
         (d.st_mtim.tv_sec > s.st_mtim.tv_sec ||
          (d.st_mtim.tv_sec == s.st_mtim.tv_sec && d.st_mtim.tv_nsec > s.st_mtim.tv_nsec)))
@@ -238,9 +245,12 @@ bool ExpandInstallFile(Runtime& rt, std::string_view sourceFolder, std::string_v
     if (!data) {
         err = EIO;
     } else if (packed) {
-        if (sameFile(src, dst)) err = EBUSY;
-        else if (isWriteProtected(dst)) err = EACCES;
-        else err = replaceFileAtomically(dst, plain);
+        if (sameFile(src, dst))
+            err = EBUSY;
+        else if (isWriteProtected(dst))
+            err = EACCES;
+        else
+            err = replaceFileAtomically(dst, plain);
         if (!err) markChanged(dst);
     } else {
         err = copyFileSafe(src, dst);
@@ -261,7 +271,8 @@ void kopierenCommand(Runtime& rt, std::string& parameter) {
     std::string dest = first == std::string::npos || last == first
                            ? std::string()
                            : DoSubst(rt, parameter.substr(first + 1, last - first - 1));
-    const std::string options = first == std::string::npos ? std::string() : parameter.substr(last + 1);
+    const std::string options =
+        first == std::string::npos ? std::string() : parameter.substr(last + 1);
 
     std::string destFolder = dest, newName;
     if (dest.find('.') != std::string::npos) {
@@ -280,19 +291,32 @@ void kopierenCommand(Runtime& rt, std::string& parameter) {
             case 'D':
                 if (auto d = parseLocaleDate(DoSubst(rt, value))) o.notBefore = *d;
                 break;
-            case 'A': o.archiveOnly = true; break;
-            case 'H': o.hidden = true; break;
-            case 'S': o.skipExisting = true; break;
-            case 'M': o.move = true; break;
-            case 'R': o.recurse = true; break;
-            case 'U': o.showStatus = true; break;
+            case 'A':
+                o.archiveOnly = true;
+                break;
+            case 'H':
+                o.hidden = true;
+                break;
+            case 'S':
+                o.skipExisting = true;
+                break;
+            case 'M':
+                o.move = true;
+                break;
+            case 'R':
+                o.recurse = true;
+                break;
+            case 'U':
+                o.showStatus = true;
+                break;
             case 'X': {
                 const std::string list = DoSubst(rt, value);
                 std::size_t b = 0;
                 while (b <= list.size()) {
                     std::size_t e = list.find(';', b);
                     if (e == std::string::npos) e = list.size();
-                    const std::string_view piece = trimView(std::string_view(list).substr(b, e - b));
+                    const std::string_view piece =
+                        trimView(std::string_view(list).substr(b, e - b));
                     if (!piece.empty()) o.excludes.push_back(upper(piece));
                     b = e + 1;
                 }
@@ -303,9 +327,11 @@ void kopierenCommand(Runtime& rt, std::string& parameter) {
                 break;
             case 'P':
                 if (rt.fileOps.status.setPercent)
-                    rt.fileOps.status.setPercent(rt, toInt32HalfEven(Rechne(rt, DoSubst(rt, value))));
+                    rt.fileOps.status.setPercent(rt,
+                                                 toInt32HalfEven(Rechne(rt, DoSubst(rt, value))));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -324,7 +350,7 @@ void kopierenCommand(Runtime& rt, std::string& parameter) {
             folder = source.substr(0, sep + 1);
             pattern = source.substr(sep + 1);
             if (!pattern.empty() && !hasWildcards(pattern)) {
-                struct stat st{};
+                struct stat st {};
                 if (::stat(nativePath(source).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
                     folder = source;
                     pattern.clear();

@@ -11,13 +11,13 @@ namespace orbek {
 class Runtime;
 
 struct CopyOptions {
-    double notBefore = 0;       // date value; 0 = no date filter
-    bool archiveOnly = false;   // A
-    bool hidden = false;        // H
-    bool skipExisting = false;  // S
-    bool move = false;          // M
-    bool recurse = false;       // R
-    bool showStatus = false;    // U
+    double notBefore = 0;               // date value; 0 = no date filter
+    bool archiveOnly = false;           // A
+    bool hidden = false;                // H
+    bool skipExisting = false;          // S
+    bool move = false;                  // M
+    bool recurse = false;               // R
+    bool showStatus = false;            // U
     std::vector<std::string> excludes;  // X, upper-cased
 };
 

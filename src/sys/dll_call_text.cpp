@@ -31,8 +31,10 @@ std::string inner(std::string_view w) {
 std::size_t assignmentMark(std::string_view s) {
     bool quoted = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '"') quoted = !quoted;
-        else if (s[i] == '=' && !quoted) return i;
+        if (s[i] == '"')
+            quoted = !quoted;
+        else if (s[i] == '=' && !quoted)
+            return i;
     }
     return std::string_view::npos;
 }
@@ -50,11 +52,26 @@ DllArgument classifyDllArgument(std::string_view writtenForm) {
     const char last = w.empty() ? '\0' : w.back();
     const std::string_view head = w.empty() ? w : w.substr(0, w.size() - 1);
     switch (last) {
-        case '$': a.kind = DllArgKind::Buffer; a.written.assign(head); break;
-        case '%': a.kind = DllArgKind::Int16; a.written.assign(head); break;
-        case '!': a.kind = DllArgKind::Byte; a.written.assign(head); break;
-        case '?': a.kind = DllArgKind::Raw; a.written = inner(w); break;
-        default: a.kind = DllArgKind::Int32; a.written.assign(w); break;
+        case '$':
+            a.kind = DllArgKind::Buffer;
+            a.written.assign(head);
+            break;
+        case '%':
+            a.kind = DllArgKind::Int16;
+            a.written.assign(head);
+            break;
+        case '!':
+            a.kind = DllArgKind::Byte;
+            a.written.assign(head);
+            break;
+        case '?':
+            a.kind = DllArgKind::Raw;
+            a.written = inner(w);
+            break;
+        default:
+            a.kind = DllArgKind::Int32;
+            a.written.assign(w);
+            break;
     }
     return a;
 }

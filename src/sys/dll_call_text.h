@@ -10,12 +10,12 @@
 namespace orbek {
 
 enum class DllArgKind {
-    Text,     // "…": the text between the first and the last character, NUL-terminated
-    Buffer,   // n$: n zero characters (2n bytes), read back up to the first NUL
-    Int16,    // v%
-    Byte,     // v!
-    Raw,      // …?: the text between the first and the last character, read back whole
-    Int32,    // anything else
+    Text,    // "…": the text between the first and the last character, NUL-terminated
+    Buffer,  // n$: n zero characters (2n bytes), read back up to the first NUL
+    Int16,   // v%
+    Byte,    // v!
+    Raw,     // …?: the text between the first and the last character, read back whole
+    Int32,   // anything else
 };
 
 struct DllArgument {

@@ -12,11 +12,11 @@
 #include "platform/foreign_call.h"
 #include "platform/win_path.h"
 #include "sys/dll_call_text.h"
+#include "sys/dll_state.h"
 #include "sys/standin_call.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
 #include "vars/variables.h"
-#include "sys/dll_state.h"
 
 namespace orbek {
 
@@ -33,7 +33,8 @@ DllLibrary loadLibrary(std::string_view written, const std::string& resolved) {
     lib.path = resolved;
     // 1. A Linux shared object: a file that the name resolves to, or a name the dynamic linker
     //    finds in its own search path.
-    if (!resolved.empty() && FileExists(resolved, 6)) lib.handle = openSharedObject(nativePath(resolved));
+    if (!resolved.empty() && FileExists(resolved, 6))
+        lib.handle = openSharedObject(nativePath(resolved));
     if (!lib.handle && looksLikeSharedObject(trimView(written)))
         lib.handle = openSharedObject(trim(written));
     // 2. A Windows system library we stand in for.
@@ -64,11 +65,16 @@ DllFunction GetDllFunction(Runtime& rt, std::string_view library, std::string_vi
     DllFunction f;
     const DllLibrary* lib = LoadDll(rt, library, plugin);
     if (!lib) return f;
-    if (lib->handle) f.address = sharedObjectSymbol(lib->handle, std::string(function));
-    else f.standIn = findStandIn(*lib->standIn, function);
+    if (lib->handle)
+        f.address = sharedObjectSymbol(lib->handle, std::string(function));
+    else
+        f.standIn = findStandIn(*lib->standIn, function);
     if (!f) {
         std::string text(kFunctionNotFoundHead);
-        text.append(function).append(kFunctionNotFoundIn).append(library).append(kFunctionNotFoundTail);
+        text.append(function)
+            .append(kFunctionNotFoundIn)
+            .append(library)
+            .append(kFunctionNotFoundTail);
         CallErrorIR(rt, text, kFunctionNotFoundTitle, false, true);
     }
     return f;
@@ -140,8 +146,11 @@ bool buildArgument(Runtime& rt, DllCallArgument& a) {
     if (named) {
         // The cell holds the value in the kind's width; the rest of it stays zero.
         const std::uint64_t bits = static_cast<std::uint64_t>(a.value);
-        const std::size_t width = s.kind == DllArgKind::Byte ? 1 : s.kind == DllArgKind::Int16 ? 2 : 4;
-        for (std::size_t k = 0; k < width; ++k) a.cell[k] = static_cast<unsigned char>(bits >> (8 * k));
+        const std::size_t width = s.kind == DllArgKind::Byte    ? 1
+                                  : s.kind == DllArgKind::Int16 ? 2
+                                                                : 4;
+        for (std::size_t k = 0; k < width; ++k)
+            a.cell[k] = static_cast<unsigned char>(bits >> (8 * k));
     }
     return true;
 }
@@ -156,15 +165,19 @@ std::uint64_t cellOf(DllCallArgument& a) {
 std::string writtenBack(const DllCallArgument& a) {
     switch (a.spec.kind) {
         case DllArgKind::Text:
-        case DllArgKind::Buffer: return a.bytes.substr(0, a.bytes.find('\0'));
-        case DllArgKind::Raw: return a.bytes.substr(0, a.spec.written.size());
-        case DllArgKind::Byte: return std::to_string(a.cell[0]);
+        case DllArgKind::Buffer:
+            return a.bytes.substr(0, a.bytes.find('\0'));
+        case DllArgKind::Raw:
+            return a.bytes.substr(0, a.spec.written.size());
+        case DllArgKind::Byte:
+            return std::to_string(a.cell[0]);
         case DllArgKind::Int16: {
             std::int16_t v;
             std::memcpy(&v, a.cell, sizeof v);
             return std::to_string(v);
         }
-        case DllArgKind::Int32: break;
+        case DllArgKind::Int32:
+            break;
     }
     std::int32_t v;
     std::memcpy(&v, a.cell, sizeof v);

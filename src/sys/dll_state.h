@@ -13,10 +13,10 @@ struct StandInLibrary;
 
 // One loaded library. A freed entry keeps its place with an empty path and no handle.
 struct DllLibrary {
-    std::string path;                        // as FindFile resolved the name
-    void* handle = nullptr;                  // dlopen handle of a shared object
+    std::string path;                         // as FindFile resolved the name
+    void* handle = nullptr;                   // dlopen handle of a shared object
     const StandInLibrary* standIn = nullptr;  // or the table of native stand-ins
-    bool plugin = false;                     // loaded for a DLL plugin
+    bool plugin = false;                      // loaded for a DLL plugin
     bool loaded() const { return handle != nullptr || standIn != nullptr; }
 };
 

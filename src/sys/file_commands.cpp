@@ -1,6 +1,7 @@
 // Registration of the file content commands.
-#include "interp/command_registrations.h"
 #include "sys/file_commands.h"
+
+#include "interp/command_registrations.h"
 
 namespace orbek {
 

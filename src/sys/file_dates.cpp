@@ -26,7 +26,8 @@ std::optional<timespec> timeOfDateValue(double value) {
     tm.tm_sec = c->second;
     tm.tm_isdst = -1;
     const std::time_t s = std::mktime(&tm);
-    if (s == static_cast<std::time_t>(-1) && !(c->year == 1969 || c->year == 1970)) return std::nullopt;
+    if (s == static_cast<std::time_t>(-1) && !(c->year == 1969 || c->year == 1970))
+        return std::nullopt;
     timespec r{};
     r.tv_sec = s;
     return r;

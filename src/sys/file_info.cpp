@@ -1,5 +1,7 @@
 // The special-name group DATEI (names, sizes, times, attributes, listings and folder counts of
 // one file or folder), its settable times, and the SHELLCOPY and SHELLDELETE targets.
+#include "sys/file_info.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,10 +9,10 @@
 #include <string>
 
 #include "base/cp1252.h"
+#include "base/numbers.h"
+#include "base/ole_date.h"
 #include "base/text.h"
 #include "base/value_format.h"
-#include "base/ole_date.h"
-#include "base/numbers.h"
 #include "interp/interrupt.h"
 #include "interp/label_lookup.h"
 #include "interp/line_services.h"
@@ -22,7 +24,6 @@
 #include "platform/short_names.h"
 #include "platform/win_path.h"
 #include "sys/file_dates.h"
-#include "sys/file_info.h"
 #include "sys/file_ops_texts.h"
 #include "sys/shell_file_operation.h"
 #include "vars/evaluator.h"
@@ -71,18 +72,21 @@ std::string listing(Runtime& rt, std::string_view parameter) {
     splitSemicolon(parameter, pattern, maskText);
     if (pattern.size() >= 2 && pattern.front() == '"' && pattern.back() == '"')
         pattern = pattern.substr(1, pattern.size() - 2);
-    const int mask = trimView(maskText).empty() ? kDefaultListMask : toInt32HalfEven(Rechne(rt, maskText));
+    const int mask =
+        trimView(maskText).empty() ? kDefaultListMask : toInt32HalfEven(Rechne(rt, maskText));
     std::string out;
     for (const FoundEntry& e : findEntries(pattern, mask))
         if (e.name.front() != '.' && e.name.back() != '.') out += e.name + "\r\n";
     return out;
 }
 
-std::int64_t scanFolder(Runtime& rt, const std::string& folder, int mask, int flags, bool hasLabel) {
+std::int64_t scanFolder(Runtime& rt, const std::string& folder, int mask, int flags,
+                        bool hasLabel) {
     rt.host.processEvents();
     if (rt.StopRequested || rt.programEnded) return 0;
     std::string here = folder;
-    if (!here.empty() && here.back() != '\\' && here.back() != '/') here += (here.front() == '/' ? '/' : '\\');
+    if (!here.empty() && here.back() != '\\' && here.back() != '/')
+        here += (here.front() == '/' ? '/' : '\\');
     if ((flags & 2) && rt.fileOps.status.setStatus1) rt.fileOps.status.setStatus1(rt, here);
     if ((flags & 4) && hasLabel) {
         SetVar(rt, filetext::kScannedFolderVar.view(), here);
@@ -91,7 +95,8 @@ std::int64_t scanFolder(Runtime& rt, const std::string& folder, int mask, int fl
     std::int64_t files = 0;
     if (flags & 1) {
         // Links to folders are not followed: a link back up the tree would never end.
-        for (const FoundEntry& e : findEntries(here, winattr::Hidden | winattr::System | winattr::Folder)) {
+        for (const FoundEntry& e :
+             findEntries(here, winattr::Hidden | winattr::System | winattr::Folder)) {
             if (!(e.attributes & winattr::Folder) || e.link) continue;
             files += scanFolder(rt, here + e.name, mask, flags, hasLabel);
             if (rt.StopRequested || rt.programEnded) return files;
@@ -113,7 +118,8 @@ std::string countFiles(Runtime& rt, std::string_view parameter) {
     splitSemicolon(parameter, folder, rest);
     splitSemicolon(rest, flagsText, maskText);
     const int flags = trimView(flagsText).empty() ? 0 : toInt32HalfEven(Rechne(rt, flagsText));
-    const int mask = trimView(maskText).empty() ? kDefaultScanMask : toInt32HalfEven(Rechne(rt, maskText));
+    const int mask =
+        trimView(maskText).empty() ? kDefaultScanMask : toInt32HalfEven(Rechne(rt, maskText));
     rt.fileOps.scan = {};
     auto& status = rt.fileOps.status;
     if ((flags & 2) && status.setText) status.setText(rt, filetext::kScanningText.view());
@@ -143,8 +149,9 @@ std::size_t countLines(const std::string& content) {
 bool isLocked(const std::string& path) {
     if (!FileExists(path)) return false;
     const std::string native = nativePath(path);
-    struct stat st{};
-    if (::stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || isWriteProtected(native)) return true;
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || isWriteProtected(native))
+        return true;
     const int fd = ::open(native.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return true;
     ::close(fd);
@@ -157,7 +164,9 @@ std::string timeItem(const std::string& path, std::string_view which, bool date)
     double value = fileTimeZeroDate();
     if (!isLocked(path)) {
         if (const auto t = readFileTimes(nativePath(path))) {
-            const timespec& ts = which == "ERSTELLUNG" ? t->created : which == "ZUGRIFF" ? t->accessed : t->written;
+            const timespec& ts = which == "ERSTELLUNG" ? t->created
+                                 : which == "ZUGRIFF"  ? t->accessed
+                                                       : t->written;
             value = dateValueOf(ts);
         }
     }
@@ -194,7 +203,7 @@ std::string dateiValue(Runtime& rt, const Bracket& br) {
     if (item == "GESPERRT") return isLocked(path) ? "1" : "0";
     if (item == "ZEILENANZAHL") {
         if (br.mode != 0) return "0";
-        struct stat st{};
+        struct stat st {};
         if (!statPath(path, st) || S_ISDIR(st.st_mode)) return "0";
         const auto content = readWholeFile(nativePath(path));
         return std::to_string(content ? countLines(*content) : 0);
@@ -204,7 +213,7 @@ std::string dateiValue(Runtime& rt, const Bracket& br) {
         const auto content = readWholeFile(nativePath(path));
         return content ? *content : unchanged;
     }
-    struct stat st{};
+    struct stat st {};
     if (item == kLength.view()) {
         if (!statPath(path, st)) return unchanged;
         return std::to_string(S_ISDIR(st.st_mode) ? 0 : static_cast<long long>(st.st_size));
@@ -237,9 +246,12 @@ bool setDateiTime(Runtime& rt, const Target& t) {
     const auto when = timeOfDateValue(*value);
     if (!when) return true;
     const std::string native = nativePath(path);
-    if (item == "DATUM") writeFileTimes(native, std::nullopt, *when, std::nullopt);
-    else if (item == "DATUM.ERSTELLUNG") writeFileTimes(native, *when, std::nullopt, std::nullopt);
-    else writeFileTimes(native, std::nullopt, std::nullopt, *when);
+    if (item == "DATUM")
+        writeFileTimes(native, std::nullopt, *when, std::nullopt);
+    else if (item == "DATUM.ERSTELLUNG")
+        writeFileTimes(native, *when, std::nullopt, std::nullopt);
+    else
+        writeFileTimes(native, std::nullopt, std::nullopt, *when);
     return true;
 }
 
@@ -259,12 +271,14 @@ int shellFlags(Runtime& rt, const std::string& text) {
 }
 
 bool setShellCopy(Runtime& rt, const Target& t) {
-    ShellFileOperation(rt, shellop::Copy, piece(t.value, 0), piece(t.value, 1), shellFlags(rt, piece(t.value, 2)));
+    ShellFileOperation(rt, shellop::Copy, piece(t.value, 0), piece(t.value, 1),
+                       shellFlags(rt, piece(t.value, 2)));
     return true;
 }
 
 bool setShellDelete(Runtime& rt, const Target& t) {
-    ShellFileOperation(rt, shellop::Delete, piece(t.value, 0), {}, shellFlags(rt, piece(t.value, 1)));
+    ShellFileOperation(rt, shellop::Delete, piece(t.value, 0), {},
+                       shellFlags(rt, piece(t.value, 1)));
     return true;
 }
 

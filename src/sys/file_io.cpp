@@ -56,12 +56,16 @@ int openForReading(const std::string& nativePath) {
     // regular files are read, because a device or a pipe may never end.
     const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return -errno;
-    struct stat st{};
+    struct stat st {};
     int err = 0;
-    if (::fstat(fd, &st) != 0) err = errno;
-    else if (S_ISDIR(st.st_mode)) err = EISDIR;
-    else if (!S_ISREG(st.st_mode)) err = ENODEV;
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) err = errno;
+    if (::fstat(fd, &st) != 0)
+        err = errno;
+    else if (S_ISDIR(st.st_mode))
+        err = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        err = ENODEV;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        err = errno;
     if (err != 0) {
         ::close(fd);
         return -err;
@@ -89,7 +93,7 @@ int writeFileAt(const std::string& nativePath, std::string_view bytes, std::int6
 int replaceFileContent(const std::string& nativePath, std::string_view bytes) {
     char resolved[PATH_MAX];
     const std::string target = ::realpath(nativePath.c_str(), resolved) ? resolved : nativePath;
-    struct stat st{};
+    struct stat st {};
     if (::stat(target.c_str(), &st) != 0) return errno;
     if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     if (isWriteProtected(target)) return EACCES;
@@ -97,7 +101,8 @@ int replaceFileContent(const std::string& nativePath, std::string_view bytes) {
     const int oldBits = readAttributes(target);
 
     const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : target.substr(0, slash);
     std::string temp = folder + "/.orbek-edit-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return errno;

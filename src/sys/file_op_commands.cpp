@@ -77,22 +77,45 @@ void dateioperationCommand(Runtime& rt, std::string& parameter) {
         int bit = 0;
         bool plus = value == "+";
         switch (letter) {
-            case 'L': remove = true; break;
-            case 'P': recycle = true; break;
-            case 'Q': ask = true; break;
+            case 'L':
+                remove = true;
+                break;
+            case 'P':
+                recycle = true;
+                break;
+            case 'Q':
+                ask = true;
+                break;
             case 'N':
                 rename = true;
                 newName = DoSubst(rt, value);
                 break;
-            case 'R': bit = winattr::ReadOnly; break;
-            case 'H': bit = winattr::Hidden; break;
-            case 'S': bit = winattr::System; break;
-            case 'A': bit = winattr::Archive; break;
-            case 'X': bit = winattr::ReadOnly, plus = true; break;
-            case 'Y': bit = winattr::Hidden, plus = true; break;
-            case 'Z': bit = winattr::System, plus = true; break;
-            case 'W': bit = winattr::Archive, plus = true; break;
-            default: break;
+            case 'R':
+                bit = winattr::ReadOnly;
+                break;
+            case 'H':
+                bit = winattr::Hidden;
+                break;
+            case 'S':
+                bit = winattr::System;
+                break;
+            case 'A':
+                bit = winattr::Archive;
+                break;
+            case 'X':
+                bit = winattr::ReadOnly, plus = true;
+                break;
+            case 'Y':
+                bit = winattr::Hidden, plus = true;
+                break;
+            case 'Z':
+                bit = winattr::System, plus = true;
+                break;
+            case 'W':
+                bit = winattr::Archive, plus = true;
+                break;
+            default:
+                break;
         }
         if (bit == 0) continue;
         if (!plus)
@@ -114,7 +137,8 @@ void dateioperationCommand(Runtime& rt, std::string& parameter) {
     for (FoundEntry& e : findEntries(name, winattr::Hidden | winattr::System | winattr::Folder))
         if (!e.name.empty() && e.name.front() != '.') entries.push_back(std::move(e));
     if (rename && entries.size() >= 2) {
-        CallErrorIR(rt, filetext::kSeveralSameName.view(), filetext::kFileOpTitle.view(), false, true);
+        CallErrorIR(rt, filetext::kSeveralSameName.view(), filetext::kFileOpTitle.view(), false,
+                    true);
         return;
     }
     const std::string folder = folderPart(name);
@@ -134,15 +158,18 @@ void dateioperationCommand(Runtime& rt, std::string& parameter) {
                 }
             } else if (rename) {
                 if (!e.link) writeAttributes(native, winattr::Normal);
-                target = newName.find_first_of("\\/") == std::string::npos ? folder + newName : newName;
+                target =
+                    newName.find_first_of("\\/") == std::string::npos ? folder + newName : newName;
                 // The new name keeps its own spelling; only its folder is looked up.
                 const std::string targetFolder = folderPart(target);
-                std::string targetNative = nativePath(targetFolder.empty() ? std::string(".") : targetFolder);
+                std::string targetNative =
+                    nativePath(targetFolder.empty() ? std::string(".") : targetFolder);
                 if (targetNative.back() != '/') targetNative += '/';
                 targetNative += cp1252ToUtf8(std::string_view(target).substr(targetFolder.size()));
                 const std::string existing = nativePath(target);
-                struct stat st{};
-                if (existing != targetNative && ::lstat(existing.c_str(), &st) == 0 && !sameFile(existing, native))
+                struct stat st {};
+                if (existing != targetNative && ::lstat(existing.c_str(), &st) == 0 &&
+                    !sameFile(existing, native))
                     err = EEXIST;  // another spelling of an existing entry
                 else
                     err = renameNoReplace(native, targetNative);
@@ -222,7 +249,8 @@ void schriftartCommand(Runtime& rt, std::string& parameter) {
     std::string font = first == std::string::npos || last == first
                            ? std::string()
                            : parameter.substr(first + 1, last - first - 1);
-    const std::string options = first == std::string::npos ? std::string() : parameter.substr(last + 1);
+    const std::string options =
+        first == std::string::npos ? std::string() : parameter.substr(last + 1);
     FontMode mode = FontMode::Install;
     if (SingleOptionPresent(rt, options, 'D')) mode = FontMode::Remove;
     if (SingleOptionPresent(rt, options, 'T')) mode = FontMode::Temporary;

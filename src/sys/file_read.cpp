@@ -41,7 +41,7 @@ constexpr std::int32_t kMaxReadLines = 1000000;
 // Reads lines from a file descriptor from a byte offset on. A line ends at LF; a CR before it
 // is part of the line end.
 class LineReader {
-public:
+  public:
     LineReader(int fd, std::int64_t offset) : fd_(fd), offset_(offset) {}
     bool next(std::string& line) {
         line.clear();
@@ -69,7 +69,7 @@ public:
     std::int64_t offset() const { return offset_; }
     int error() const { return error_; }
 
-private:
+  private:
     // Reads the next piece. Pieces start small and double: a read of the first lines must not
     // pay for 64 KiB of file, while a long scan soon reads big pieces.
     void fill() {
@@ -102,9 +102,9 @@ private:
 };
 
 struct ReadOptions {
-    std::int32_t first = 0;  // Z
-    std::int32_t count = 1;  // E
-    bool hasPattern = false; // T
+    std::int32_t first = 0;   // Z
+    std::int32_t count = 1;   // E
+    bool hasPattern = false;  // T
     std::string pattern;
     std::int64_t offset = 0;  // O
     bool hasLength = false;   // L
@@ -121,19 +121,28 @@ ReadOptions readOptions(Runtime& rt, std::string_view options, bool* computed = 
     std::int32_t pos = 0;
     while (GetNextOption(options, letter, value, pos)) {
         switch (letter) {
-            case 'Z': o.first = toInt32HalfEven(Rechne(rt, value)); break;
-            case 'E': o.count = toInt32HalfEven(Rechne(rt, value)); break;
+            case 'Z':
+                o.first = toInt32HalfEven(Rechne(rt, value));
+                break;
+            case 'E':
+                o.count = toInt32HalfEven(Rechne(rt, value));
+                break;
             case 'T':
                 o.hasPattern = true;
                 o.pattern = value;
                 break;
-            case 'O': o.offset = toInt32HalfEven(Rechne(rt, value)); break;
+            case 'O':
+                o.offset = toInt32HalfEven(Rechne(rt, value));
+                break;
             case 'L':
                 o.hasLength = true;
                 o.length = toInt32HalfEven(Rechne(rt, value));
                 break;
-            case 'N': o.next = true; break;
-            default: break;
+            case 'N':
+                o.next = true;
+                break;
+            default:
+                break;
         }
         if (computed && (letter == 'Z' || letter == 'E' || letter == 'O' || letter == 'L'))
             *computed = true;
@@ -142,12 +151,12 @@ ReadOptions readOptions(Runtime& rt, std::string_view options, bool* computed = 
 }
 
 bool isRegularFile(const std::string& linuxPath) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(linuxPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::int64_t fileSize(int fd) {
-    struct stat st{};
+    struct stat st {};
     return ::fstat(fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : 0;
 }
 
@@ -178,7 +187,8 @@ int readNextLine(ReadCursor& c, ReadAhead& ahead, const std::string& native, std
     std::int64_t after = from;
     if (!ahead.lineAt(from, text, after)) text.clear();
     const int err = ahead.error();
-    c.position = static_cast<std::int32_t>(std::min<std::int64_t>(std::max(after, from) + 1, INT32_MAX));
+    c.position =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::max(after, from) + 1, INT32_MAX));
     c.atEnd = ahead.atEnd(c.position - 1);
     if (c.atEnd || err != 0) {
         c.closeKept();
@@ -202,7 +212,8 @@ int readFromStart(Runtime& rt, ReadCursor& c, const std::string& native, const R
         } else {
             const std::int64_t n = std::min(length, size - o.offset + 1);
             text.resize(static_cast<std::size_t>(n));
-            const ssize_t got = ::pread(fd, text.data(), text.size(), static_cast<off_t>(o.offset - 1));
+            const ssize_t got =
+                ::pread(fd, text.data(), text.size(), static_cast<off_t>(o.offset - 1));
             if (got < 0) {
                 result = -errno;
                 text.clear();
@@ -278,9 +289,8 @@ void dateiLesen(Runtime& rt, std::string& parameter) {
     ReadLine& line = readLineParts(rt, parameter, spare, fresh);
     const std::string& rest = line.rest;
     ReadOptions computedNow;
-    const ReadOptions& o = fresh || !line.optionsComputed
-                               ? line.fixed
-                               : (computedNow = readOptions(rt, line.options));
+    const ReadOptions& o =
+        fresh || !line.optionsComputed ? line.fixed : (computedNow = readOptions(rt, line.options));
     if (o.hasPattern) rt.vars.SetVar(kFoundLineVar.view(), "0");
     ReadCursor& c = rt.readCursor;
     // A sequential read of the file whose handle is kept: the name resolves as before while no

@@ -38,7 +38,7 @@ struct Search {
     std::set<std::pair<dev_t, ino_t>> visited;
 
     bool firstVisit(std::string_view folder) {
-        struct stat st{};
+        struct stat st {};
         const std::string native = nativePath(folder.empty() ? std::string_view(".") : folder);
         if (::stat(native.c_str(), &st) != 0) return true;
         return visited.emplace(st.st_dev, st.st_ino).second;
@@ -51,14 +51,17 @@ struct Search {
     // One folder level; true when the whole search ends.
     bool level(const std::string& patterns) {
         const std::size_t sep = patterns.find_last_of("\\/");
-        const std::string folder = sep == std::string::npos ? std::string() : patterns.substr(0, sep + 1);
-        const std::string lastPattern = sep == std::string::npos ? patterns : patterns.substr(sep + 1);
+        const std::string folder =
+            sep == std::string::npos ? std::string() : patterns.substr(0, sep + 1);
+        const std::string lastPattern =
+            sep == std::string::npos ? patterns : patterns.substr(sep + 1);
         if (!firstVisit(folder)) return false;
 
         if (callRoutine) {
             for (const std::string& match : listMatches(patterns, request)) {
                 rt.vars.SetVar(variable, match);
-                if (labelLine >= 0) Interrupt(rt, "#" + std::to_string(labelLine), interruptmode::Now);
+                if (labelLine >= 0)
+                    Interrupt(rt, "#" + std::to_string(labelLine), interruptmode::Now);
                 if (abortRequested() || rt.StopRequested || rt.programEnded) return true;
             }
         } else {
@@ -93,14 +96,21 @@ void dateiSuche(Runtime& rt, std::string& parameter) {
     std::int32_t pos = 0;
     while (GetNextOption(options, letter, value, pos)) {
         switch (letter) {
-            case 'U': s.thisFolderOnly = true; break;
-            case 'V': s.request.foldersToo = true; break;
-            case 'A': s.request.required = toInt32HalfEven(Rechne(rt, value)); break;
+            case 'U':
+                s.thisFolderOnly = true;
+                break;
+            case 'V':
+                s.request.foldersToo = true;
+                break;
+            case 'A':
+                s.request.required = toInt32HalfEven(Rechne(rt, value));
+                break;
             case 'L':
                 s.callRoutine = true;
                 label = value;
                 break;
-            default: break;  // S: there is no status window to show the folders in
+            default:
+                break;  // S: there is no status window to show the folders in
         }
     }
     rt.vars.SetVar(kAbortVar.view(), "0");

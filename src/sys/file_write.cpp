@@ -17,10 +17,10 @@
 #include "sys/file_commands.h"
 #include "sys/file_io.h"
 #include "sys/line_edit.h"
+#include "sys/sys_state.h"
 #include "vars/evaluator.h"
 #include "vars/subst.h"
 #include "vars/subst_plan.h"
-#include "sys/sys_state.h"
 
 namespace orbek {
 
@@ -50,13 +50,27 @@ WriteOptions readOptions(Runtime& rt, std::string_view options) {
     std::int32_t pos = 0;
     while (GetNextOption(options, letter, value, pos)) {
         switch (letter) {
-            case 'L': o.overwrite = true; break;
-            case 'A': o.mode = WriteMode::Append; break;
-            case 'P': o.mode = WriteMode::Binary; break;
-            case 'V': o.mode = WriteMode::Before; break;
-            case 'H': o.mode = WriteMode::After; break;
-            case 'R': o.mode = WriteMode::Replace; break;
-            case 'N': o.noBreak = true; break;
+            case 'L':
+                o.overwrite = true;
+                break;
+            case 'A':
+                o.mode = WriteMode::Append;
+                break;
+            case 'P':
+                o.mode = WriteMode::Binary;
+                break;
+            case 'V':
+                o.mode = WriteMode::Before;
+                break;
+            case 'H':
+                o.mode = WriteMode::After;
+                break;
+            case 'R':
+                o.mode = WriteMode::Replace;
+                break;
+            case 'N':
+                o.noBreak = true;
+                break;
             case 'O':
                 o.hasOffset = true;
                 o.offset = toInt32HalfEven(Rechne(rt, value));
@@ -69,7 +83,8 @@ WriteOptions readOptions(Runtime& rt, std::string_view options) {
                 o.hasPattern = true;
                 o.pattern = value;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return o;
@@ -82,7 +97,8 @@ int writeToFile(const std::string& path, const std::string& text, const WriteOpt
     const std::string crlf = o.noBreak ? std::string() : std::string("\r\n");
     const bool append = o.mode == WriteMode::Append && !o.overwrite;
     if (append && appendHeld(path, text + crlf)) return 0;
-    if (!FileExists(path, 22) || o.overwrite) return writeFileBytes(nativePath(path), text + crlf, false);
+    if (!FileExists(path, 22) || o.overwrite)
+        return writeFileBytes(nativePath(path), text + crlf, false);
     const std::string native = nativePath(path);
     switch (o.mode) {
         case WriteMode::Append: {
@@ -93,7 +109,8 @@ int writeToFile(const std::string& path, const std::string& text, const WriteOpt
         case WriteMode::Binary:
             // O is 1-based; without it, or with a value below 1, the bytes go to the end.
             return writeFileAt(native, text, o.hasOffset && o.offset >= 1 ? o.offset - 1 : -1);
-        default: break;
+        default:
+            break;
     }
     LineEditRequest req;
     req.mode = o.mode == WriteMode::After     ? LineEditMode::After
@@ -129,23 +146,27 @@ struct WriteLine : LineCache {
 void dateiSchreiben(Runtime& rt, std::string& parameter) {
     std::unique_ptr<WriteLine> spare;
     WriteLine* line = commandCache<WriteLine>(rt, cmd::DateiSchreiben);
-    if (!line) line = &keepCommandCache(rt, cmd::DateiSchreiben, std::make_unique<WriteLine>(), spare);
+    if (!line)
+        line = &keepCommandCache(rt, cmd::DateiSchreiben, std::make_unique<WriteLine>(), spare);
     std::string_view p = parameter;
     const std::size_t bar1 = p.find('|');
     const std::size_t bar2 = bar1 == std::string_view::npos ? bar1 : p.find('|', bar1 + 1);
     std::string file, text, options;
     substPlanned(rt, p.substr(0, bar1), line->file, file);
     if (bar1 != std::string_view::npos) {
-        substPlanned(rt, p.substr(bar1 + 1, bar2 == std::string_view::npos ? bar2 : bar2 - bar1 - 1),
+        substPlanned(rt,
+                     p.substr(bar1 + 1, bar2 == std::string_view::npos ? bar2 : bar2 - bar1 - 1),
                      line->text, text);
-        if (bar2 != std::string_view::npos) substPlanned(rt, p.substr(bar2 + 1), line->options, options);
+        if (bar2 != std::string_view::npos)
+            substPlanned(rt, p.substr(bar2 + 1), line->options, options);
     }
     if (rt.programEnded) return;
     WriteOptions read;
     if (!line->optionsKept) {
         read = readOptions(rt, options);
         // Offsets and line numbers are computed, so they are read anew every time.
-        const bool fixed = bar2 == std::string_view::npos || line->options.kind == SubstPlan::Kind::AsIs;
+        const bool fixed =
+            bar2 == std::string_view::npos || line->options.kind == SubstPlan::Kind::AsIs;
         if (fixed && !read.hasOffset && !read.hasLine && line != spare.get()) {
             line->kept = read;
             line->optionsKept = true;
@@ -168,6 +189,8 @@ void dateiSchreiben(Runtime& rt, std::string& parameter) {
 
 }  // namespace
 
-void registerFileWriteCommand(CommandTable& table) { table.add(cmd::DateiSchreiben, dateiSchreiben); }
+void registerFileWriteCommand(CommandTable& table) {
+    table.add(cmd::DateiSchreiben, dateiSchreiben);
+}
 
 }  // namespace orbek

@@ -26,7 +26,8 @@ bool isSep(char c) { return c == '\\' || c == '/'; }
 
 bool CreateFolderTree(std::string_view path) {
     std::string p(path);
-    if (p.size() >= 2 && p[1] == ':' && (p.size() == 2 || !isSep(p[2]))) p.insert(p.begin() + 2, '\\');
+    if (p.size() >= 2 && p[1] == ':' && (p.size() == 2 || !isSep(p[2])))
+        p.insert(p.begin() + 2, '\\');
     if (p.empty() || !isSep(p.back())) p += '\\';
     const bool unc = p.size() >= 2 && isSep(p[0]) && isSep(p[1]);
     // A Linux path ("/home/…") has its first component after the root; Windows paths start
@@ -43,18 +44,19 @@ bool CreateFolderTree(std::string_view path) {
         const std::string native = nativePath(p.substr(0, i + 1));
         if (::mkdir(native.c_str(), 0755) != 0 && errno != EEXIST) return false;
     }
-    struct stat st{};
+    struct stat st {};
     return ::stat(nativePath(p).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool DeleteFolderTree(Runtime& rt, std::string_view path, bool withFiles) {
     if (trimView(path).empty()) {
-        RaiseError(rt, filetext::kNoFolderToDelete.view(), filetext::kWhenDeletingFolder.view(), false);
+        RaiseError(rt, filetext::kNoFolderToDelete.view(), filetext::kWhenDeletingFolder.view(),
+                   false);
         return false;
     }
     std::string native = nativePath(path);
     while (native.size() > 1 && native.back() == '/') native.pop_back();
-    struct stat st{};
+    struct stat st {};
     if (::lstat(native.c_str(), &st) != 0) return false;
     if (isDriveRoot(native)) return false;
     // A link to a folder is removed itself; what it points to is never touched.
@@ -67,7 +69,7 @@ bool DeleteFolderTree(Runtime& rt, std::string_view path, bool withFiles) {
             const std::string n = e->d_name;
             if (n == "." || n == "..") continue;
             const std::string full = native + "/" + n;
-            struct stat est{};
+            struct stat est {};
             if (::lstat(full.c_str(), &est) != 0) continue;
             if (S_ISDIR(est.st_mode)) {
                 folders.push_back(full);

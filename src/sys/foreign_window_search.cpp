@@ -10,8 +10,8 @@
 #include "interp/runtime.h"
 #include "platform/foreign_windows.h"
 #include "sys/foreign_access.h"
-#include "vars/evaluator.h"
 #include "sys/sys_state.h"
+#include "vars/evaluator.h"
 
 namespace orbek {
 

@@ -17,12 +17,11 @@ class DdeConversation;
 
 // The link of the DDE client side: one conversation with a server, made by the bus layer.
 class DdeConversation {
-public:
+  public:
     virtual ~DdeConversation() = default;
     // Each call gives false on failure and leaves the reason in `error` (errno value).
     virtual bool execute(const std::string& command, int timeoutMs, int& error) = 0;
-    virtual bool request(const std::string& item, std::string& data, int timeoutMs,
-                         int& error) = 0;
+    virtual bool request(const std::string& item, std::string& data, int timeoutMs, int& error) = 0;
     virtual bool poke(const std::string& item, const std::string& data, int timeoutMs,
                       int& error) = 0;
     // Ends the conversation (the server sees the client close it).

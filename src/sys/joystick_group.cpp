@@ -7,8 +7,8 @@
 #include "interp/runtime.h"
 #include "platform/joystick_device.h"
 #include "sys/sys_names.h"
-#include "vars/name_registry.h"
 #include "sys/sys_state.h"
+#include "vars/name_registry.h"
 
 namespace orbek {
 

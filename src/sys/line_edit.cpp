@@ -77,8 +77,8 @@ LineEditResult editLines(std::string_view content, const LineEditRequest& req) {
     }
 
     LineEditResult result;
-    if (!done && req.hasTargetLine && !req.hasPattern && lines.size() <= static_cast<std::size_t>(kMaxEditedLines) &&
-        !text.empty()) {
+    if (!done && req.hasTargetLine && !req.hasPattern &&
+        lines.size() <= static_cast<std::size_t>(kMaxEditedLines) && !text.empty()) {
         const std::int64_t count = static_cast<std::int64_t>(lines.size());
         if (req.targetLine == count + 1) {
             out.push_back(textPiece);

@@ -13,10 +13,10 @@ enum class LineEditMode { Before, After, Replace };
 struct LineEditRequest {
     LineEditMode mode = LineEditMode::Before;
     std::string text;
-    bool noBreak = false;           // the text is written without a line break after it
-    std::int32_t targetLine = 0;    // Z; used when hasTargetLine
+    bool noBreak = false;         // the text is written without a line break after it
+    std::int32_t targetLine = 0;  // Z; used when hasTargetLine
     bool hasTargetLine = false;
-    std::string pattern;            // T; used when hasPattern
+    std::string pattern;  // T; used when hasPattern
     bool hasPattern = false;
 };
 

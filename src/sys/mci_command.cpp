@@ -74,14 +74,14 @@ bool verbOf(const std::string& w, MciVerb& v) {
     static const struct {
         const char* word;
         MciVerb verb;
-    } verbs[] = {{"open", MciVerb::Open},         {"play", MciVerb::Play},
-                 {"pause", MciVerb::Pause},       {"resume", MciVerb::Resume},
-                 {"stop", MciVerb::Stop},         {"close", MciVerb::Close},
-                 {"seek", MciVerb::Seek},         {"status", MciVerb::Status},
-                 {"set", MciVerb::Set},           {"setaudio", MciVerb::SetAudio},
-                 {"window", MciVerb::Window},     {"put", MciVerb::Put},
-                 {"where", MciVerb::Where},       {"capability", MciVerb::Capability},
-                 {"break", MciVerb::Break},       {"info", MciVerb::Info}};
+    } verbs[] = {{"open", MciVerb::Open},     {"play", MciVerb::Play},
+                 {"pause", MciVerb::Pause},   {"resume", MciVerb::Resume},
+                 {"stop", MciVerb::Stop},     {"close", MciVerb::Close},
+                 {"seek", MciVerb::Seek},     {"status", MciVerb::Status},
+                 {"set", MciVerb::Set},       {"setaudio", MciVerb::SetAudio},
+                 {"window", MciVerb::Window}, {"put", MciVerb::Put},
+                 {"where", MciVerb::Where},   {"capability", MciVerb::Capability},
+                 {"break", MciVerb::Break},   {"info", MciVerb::Info}};
     for (const auto& e : verbs)
         if (w == e.word) {
             v = e.verb;
@@ -228,8 +228,10 @@ int parseWindow(Tokens& t, MciCommand& c) {
             }
         } else if (w == "state") {
             const std::string s = t.take();
-            if (s == "show" || s == "hide") c.show = s == "show";
-            else if (s.empty()) return mcierr::MissingParameter;
+            if (s == "show" || s == "hide")
+                c.show = s == "show";
+            else if (s.empty())
+                return mcierr::MissingParameter;
             else if (s != "minimize" && s != "maximize" && s != "restore" && s != "normal")
                 return mcierr::BadConstant;
         } else if (w == "wait" || w == "notify") {
@@ -279,9 +281,12 @@ int parseBreak(Tokens& t, MciCommand& c) {
 int parseNothingMore(Tokens& t, MciCommand& c) {
     while (!t.done()) {
         const std::string w = t.take();
-        if (w == "wait") c.wait = true;
-        else if (w == "notify") c.notify = true;
-        else return mcierr::UnrecognizedKeyword;
+        if (w == "wait")
+            c.wait = true;
+        else if (w == "notify")
+            c.notify = true;
+        else
+            return mcierr::UnrecognizedKeyword;
     }
     return mcierr::None;
 }
@@ -310,22 +315,42 @@ MciParse parseMciCommand(std::string_view text) {
     }
     c.device = t.takeRaw();
     switch (c.verb) {
-        case MciVerb::Open: p.error = parseOpen(t, c); break;
-        case MciVerb::Play: p.error = parsePlay(t, c); break;
-        case MciVerb::Seek: p.error = parseSeek(t, c); break;
+        case MciVerb::Open:
+            p.error = parseOpen(t, c);
+            break;
+        case MciVerb::Play:
+            p.error = parsePlay(t, c);
+            break;
+        case MciVerb::Seek:
+            p.error = parseSeek(t, c);
+            break;
         case MciVerb::Status:
         case MciVerb::Capability:
         case MciVerb::Where:
-        case MciVerb::Info: p.error = parseItem(t, c); break;
-        case MciVerb::Set: p.error = parseSet(t, c); break;
-        case MciVerb::SetAudio: p.error = parseSetAudio(t, c); break;
-        case MciVerb::Window: p.error = parseWindow(t, c); break;
-        case MciVerb::Put: p.error = parsePut(t, c); break;
-        case MciVerb::Break: p.error = parseBreak(t, c); break;
+        case MciVerb::Info:
+            p.error = parseItem(t, c);
+            break;
+        case MciVerb::Set:
+            p.error = parseSet(t, c);
+            break;
+        case MciVerb::SetAudio:
+            p.error = parseSetAudio(t, c);
+            break;
+        case MciVerb::Window:
+            p.error = parseWindow(t, c);
+            break;
+        case MciVerb::Put:
+            p.error = parsePut(t, c);
+            break;
+        case MciVerb::Break:
+            p.error = parseBreak(t, c);
+            break;
         case MciVerb::Pause:
         case MciVerb::Resume:
         case MciVerb::Stop:
-        case MciVerb::Close: p.error = parseNothingMore(t, c); break;
+        case MciVerb::Close:
+            p.error = parseNothingMore(t, c);
+            break;
     }
     return p;
 }

@@ -33,8 +33,22 @@ inline constexpr int InvalidFile = 296;
 }  // namespace mcierr
 
 enum class MciVerb {
-    Open, Play, Pause, Resume, Stop, Close, Seek, Status, Set, SetAudio, Window, Put, Where,
-    Capability, Break, Info
+    Open,
+    Play,
+    Pause,
+    Resume,
+    Stop,
+    Close,
+    Seek,
+    Status,
+    Set,
+    SetAudio,
+    Window,
+    Put,
+    Where,
+    Capability,
+    Break,
+    Info
 };
 
 struct MciCommand {

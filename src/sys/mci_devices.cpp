@@ -12,7 +12,8 @@ namespace {
 // Device types by file extension, as the platform's registry maps them.
 std::string typeOfFile(std::string_view path) {
     const std::size_t dot = path.find_last_of('.');
-    const std::string ext = dot == std::string_view::npos ? std::string() : lower(path.substr(dot + 1));
+    const std::string ext =
+        dot == std::string_view::npos ? std::string() : lower(path.substr(dot + 1));
     if (ext == "wav") return "waveaudio";
     if (ext == "mid" || ext == "midi" || ext == "rmi") return "sequencer";
     if (ext == "avi") return "avivideo";
@@ -152,33 +153,52 @@ int MciDevices::play(Device& d, const MciCommand& c) {
 int MciDevices::status(Device& d, const std::string& item, std::string& answer) {
     using Mode = Device::Mode;
     update(d);
-    if (item == "ready" || item == "media present") answer = "true";
+    if (item == "ready" || item == "media present")
+        answer = "true";
     else if (item == "mode")
-        answer = d.mode == Mode::Playing ? "playing" : d.mode == Mode::Paused ? "paused" : "stopped";
-    else if (item == "length") answer = std::to_string(d.info.lengthMs);
-    else if (item == "position") answer = std::to_string(positionOf(d));
-    else if (item == "start position") answer = "0";
-    else if (item == "volume") answer = std::to_string(d.volume);
-    else if (item == "audio") answer = d.info.hasAudio && d.audioOn ? "on" : "off";
-    else if (item == "time format") answer = "milliseconds";
-    else if (item == "window handle") answer = std::to_string(d.handle);
-    else if (item == "window visible") answer = d.shown ? "true" : "false";
-    else if (item == "number of tracks" || item == "current track") answer = "1";
-    else if (item == "speed") answer = "1000";
-    else return mcierr::UnrecognizedKeyword;
+        answer = d.mode == Mode::Playing  ? "playing"
+                 : d.mode == Mode::Paused ? "paused"
+                                          : "stopped";
+    else if (item == "length")
+        answer = std::to_string(d.info.lengthMs);
+    else if (item == "position")
+        answer = std::to_string(positionOf(d));
+    else if (item == "start position")
+        answer = "0";
+    else if (item == "volume")
+        answer = std::to_string(d.volume);
+    else if (item == "audio")
+        answer = d.info.hasAudio && d.audioOn ? "on" : "off";
+    else if (item == "time format")
+        answer = "milliseconds";
+    else if (item == "window handle")
+        answer = std::to_string(d.handle);
+    else if (item == "window visible")
+        answer = d.shown ? "true" : "false";
+    else if (item == "number of tracks" || item == "current track")
+        answer = "1";
+    else if (item == "speed")
+        answer = "1000";
+    else
+        return mcierr::UnrecognizedKeyword;
     return mcierr::None;
 }
 
 int MciDevices::capability(const Device& d, const std::string& item, std::string& answer) const {
     const bool video = d.info.hasVideo;
-    if (item == "can play" || item == "uses files" || item == "compound device") answer = "true";
-    else if (item == "has audio") answer = d.info.hasAudio ? "true" : "false";
-    else if (item == "has video" || item == "can stretch") answer = video ? "true" : "false";
+    if (item == "can play" || item == "uses files" || item == "compound device")
+        answer = "true";
+    else if (item == "has audio")
+        answer = d.info.hasAudio ? "true" : "false";
+    else if (item == "has video" || item == "can stretch")
+        answer = video ? "true" : "false";
     else if (item == "can record" || item == "can save" || item == "can eject" ||
              item == "can freeze" || item == "can reverse")
         answer = "false";
-    else if (item == "device type") answer = d.type;
-    else return mcierr::UnrecognizedKeyword;
+    else if (item == "device type")
+        answer = d.type;
+    else
+        return mcierr::UnrecognizedKeyword;
     return mcierr::None;
 }
 
@@ -196,12 +216,14 @@ int MciDevices::send(std::string_view text, std::string& answer) {
     if (!d) return mcierr::InvalidDeviceName;
     using Mode = Device::Mode;
     switch (c.verb) {
-        case MciVerb::Open: break;
+        case MciVerb::Open:
+            break;
         case MciVerb::Close:
             if (d->out) d->out->stop();
             devices_.erase(lower(c.device));
             return mcierr::None;
-        case MciVerb::Play: return play(*d, c);
+        case MciVerb::Play:
+            return play(*d, c);
         case MciVerb::Pause:
             if (d->mode == Mode::Playing) {
                 d->position = positionOf(*d);
@@ -228,8 +250,10 @@ int MciDevices::send(std::string_view text, std::string& answer) {
             if (d->out) d->out->stop();
             return mcierr::None;
         }
-        case MciVerb::Status: return status(*d, c.item, answer);
-        case MciVerb::Capability: return capability(*d, c.item, answer);
+        case MciVerb::Status:
+            return status(*d, c.item, answer);
+        case MciVerb::Capability:
+            return capability(*d, c.item, answer);
         case MciVerb::Set:
             if (c.timeFormat && *c.timeFormat != "milliseconds") return mcierr::BadTimeFormat;
             if (c.audio) {
@@ -265,14 +289,19 @@ int MciDevices::send(std::string_view text, std::string& answer) {
                 answer = std::to_string(r[0]) + " " + std::to_string(r[1]) + " " +
                          std::to_string(r[2]) + " " + std::to_string(r[3]);
             } else {
-                answer = "0 0 " + std::to_string(d->info.width) + " " + std::to_string(d->info.height);
+                answer =
+                    "0 0 " + std::to_string(d->info.width) + " " + std::to_string(d->info.height);
             }
             return mcierr::None;
-        case MciVerb::Break: return mcierr::None;
+        case MciVerb::Break:
+            return mcierr::None;
         case MciVerb::Info:
-            if (c.item == "file") answer = scriptPathFromNative(d->file);
-            else if (c.item == "product") answer = d->type;
-            else return mcierr::UnrecognizedKeyword;
+            if (c.item == "file")
+                answer = scriptPathFromNative(d->file);
+            else if (c.item == "product")
+                answer = d->type;
+            else
+                return mcierr::UnrecognizedKeyword;
             return mcierr::None;
     }
     return mcierr::None;

@@ -22,7 +22,7 @@ class Host;
 
 // Playback a person hears or sees. The device tells it what to do; it never decides state.
 class MediaOutput {
-public:
+  public:
     virtual ~MediaOutput() = default;
     virtual void play(std::int64_t fromMs, std::int64_t toMs) = 0;
     virtual void pause() = 0;
@@ -48,7 +48,7 @@ struct MediaBackend {
 };
 
 class MciDevices {
-public:
+  public:
     MciDevices(Host& host, MediaBackend& backend) : host_(host), backend_(backend) {}
     ~MciDevices();
 
@@ -66,13 +66,13 @@ public:
     // The text of an error code, as the platform's multimedia interface words it.
     static std::string errorText(int code);
 
-private:
+  private:
     struct Device {
         std::string file;  // Linux path
         std::string type;
         MediaInfo info;
         enum class Mode { Stopped, Playing, Paused } mode = Mode::Stopped;
-        std::int64_t position = 0;   // while not playing
+        std::int64_t position = 0;  // while not playing
         std::int64_t playFrom = 0, playTo = 0, startedAt = 0;
         bool repeat = false;
         int volume = 1000;

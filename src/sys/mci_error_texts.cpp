@@ -15,7 +15,8 @@ struct ErrorText {
 constexpr Cp1252Literal kNone{"Der angegebene Befehl wurde ausgeführt."};
 constexpr Cp1252Literal kUnrecognizedKeyword{"Ein unbekannter Parameter wurde angegeben."};
 constexpr Cp1252Literal kUnrecognizedCommand{"Unbekannter Befehl."};
-constexpr Cp1252Literal kInvalidDeviceName{"Ungültiger Gerätename. Das Gerät muss geöffnet sein oder einen gültigen Namen haben."};
+constexpr Cp1252Literal kInvalidDeviceName{
+    "Ungültiger Gerätename. Das Gerät muss geöffnet sein oder einen gültigen Namen haben."};
 constexpr Cp1252Literal kDeviceOpen{"Das Gerät wird bereits verwendet."};
 constexpr Cp1252Literal kMissingCommandString{"Es wurde kein Befehl angegeben."};
 constexpr Cp1252Literal kBadInteger{"Ein ganzzahliger Parameter ist ungültig."};
@@ -29,7 +30,8 @@ constexpr Cp1252Literal kMissingDeviceName{"Es wurde kein Gerätename angegeben.
 constexpr Cp1252Literal kBadTimeFormat{"Das angegebene Zeitformat wird nicht unterstützt."};
 constexpr Cp1252Literal kNoClosingQuote{"Ein schließendes Anführungszeichen fehlt."};
 constexpr Cp1252Literal kDuplicateFlags{"Ein Parameter wurde doppelt angegeben."};
-constexpr Cp1252Literal kInvalidFile{"Die Datei kann nicht abgespielt werden: ihr Format ist ungültig oder wird nicht unterstützt."};
+constexpr Cp1252Literal kInvalidFile{
+    "Die Datei kann nicht abgespielt werden: ihr Format ist ungültig oder wird nicht unterstützt."};
 
 constexpr ErrorText kTexts[] = {
     {mcierr::None, kNone.view()},

@@ -15,10 +15,10 @@
 #include "sys/media_state.h"
 #include "sys/window_handles.h"
 #include "ui/window_core.h"
+#include "ui/window_system.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
 #include "vars/variables.h"
-#include "ui/window_system.h"
 
 namespace orbek {
 
@@ -92,8 +92,10 @@ void StopAllSounds(Runtime& rt, bool keepAdditional) {
 void PlaySoundFile(Runtime& rt, std::string file, SoundFlags flags, std::string alias) {
     if (alias.empty()) alias = kMainSoundAlias;
     if (file.find('.') == std::string::npos) file += ".wav";
-    if (FileExists(file, 22)) file = FindFile(rt, file);
-    else file = FindFile(rt, file);
+    if (FileExists(file, 22))
+        file = FindFile(rt, file);
+    else
+        file = FindFile(rt, file);
     if (!FileExists(file, 22)) {
         systemBeep(rt, BeepKind::Plain);
         return;
@@ -116,11 +118,16 @@ namespace {
 BeepKind beepKindOf(std::string_view kind) {
     const char k = kind.empty() ? '\0' : upperChar(kind.front());
     switch (k) {
-        case 'A': return BeepKind::Information;
-        case 'E': return BeepKind::Exclamation;
-        case 'H': return BeepKind::Error;
-        case 'Q': return BeepKind::Question;
-        default: return BeepKind::Plain;
+        case 'A':
+            return BeepKind::Information;
+        case 'E':
+            return BeepKind::Exclamation;
+        case 'H':
+            return BeepKind::Error;
+        case 'Q':
+            return BeepKind::Question;
+        default:
+            return BeepKind::Plain;
     }
 }
 
@@ -140,26 +147,45 @@ void soundCommand(Runtime& rt, std::string& parameter) {
     const std::string main(kMainSoundAlias);
     while (GetNextOption(options, letter, value, pos)) {
         switch (letter) {
-            case 'B': systemBeep(rt, beepKindOf(value)); return;
+            case 'B':
+                systemBeep(rt, beepKindOf(value));
+                return;
             case 'U':
                 if (deviceOpen(rt, main)) mciExecute(rt, "pause " + main);
                 return;
             case 'C':
                 if (deviceOpen(rt, main)) mciExecute(rt, "resume " + main);
                 return;
-            case 'H': additional = true; break;
-            case 'F': play = true; break;
-            case 'W': flags = SoundFlags{false, false, false}; break;
+            case 'H':
+                additional = true;
+                break;
+            case 'F':
+                play = true;
+                break;
+            case 'W':
+                flags = SoundFlags{false, false, false};
+                break;
             case 'S':
                 flags.loop = true;
                 play = true;
                 break;
-            case 'M': flags.multimedia = true; break;
-            case 'P': StopAllSounds(rt, false); return;
-            case 'T': midiOutput(rt).setType(wholeNumber(rt, value)); break;
-            case 'V': rt.media->midiVolume = wholeNumber(rt, value); break;
-            case 'N': midiOutput(rt).playNote(wholeNumber(rt, value), rt.media->midiVolume); break;
-            default: break;
+            case 'M':
+                flags.multimedia = true;
+                break;
+            case 'P':
+                StopAllSounds(rt, false);
+                return;
+            case 'T':
+                midiOutput(rt).setType(wholeNumber(rt, value));
+                break;
+            case 'V':
+                rt.media->midiVolume = wholeNumber(rt, value);
+                break;
+            case 'N':
+                midiOutput(rt).playNote(wholeNumber(rt, value), rt.media->midiVolume);
+                break;
+            default:
+                break;
         }
     }
     if (!play || file.empty()) return;
@@ -227,9 +253,12 @@ void playVideo(Runtime& rt, VideoSettings v) {
     const double givenW = v.width, givenH = v.height;
     if (v.aspect && !(v.width == 0 && v.height == 0) && natH > 0) {
         const double r = natW / natH;
-        if (v.width == 0) v.width = v.height * r;
-        else if (v.height == 0 || v.width < v.height * r) v.height = v.width / r;
-        else v.width = v.height * r;
+        if (v.width == 0)
+            v.width = v.height * r;
+        else if (v.height == 0 || v.width < v.height * r)
+            v.height = v.width / r;
+        else
+            v.width = v.height * r;
     }
     if (v.centre) {
         const double spaceX = givenW != 0 ? givenW : v.innerWidth - v.x;
@@ -248,14 +277,18 @@ void playVideo(Runtime& rt, VideoSettings v) {
     mciExecute(rt, "set " + alias + " time format milliseconds");
     mciExecute(rt, "break " + alias + " on 27");
     std::string play = "play " + alias + " ";
-    if (v.from != 0) play += " from " + std::to_string(static_cast<std::int64_t>(roundHalfEven(v.from * 1000)));
-    if (v.to != 0) play += " to " + std::to_string(static_cast<std::int64_t>(roundHalfEven(v.to * 1000)));
+    if (v.from != 0)
+        play += " from " + std::to_string(static_cast<std::int64_t>(roundHalfEven(v.from * 1000)));
+    if (v.to != 0)
+        play += " to " + std::to_string(static_cast<std::int64_t>(roundHalfEven(v.to * 1000)));
     if (v.repeat) play += " repeat";
     if (v.fullScreen) play += " fullscreen";
     if (!v.returnAtOnce) play += " wait";
     mciExecute(rt, play);
-    if (!v.returnAtOnce) sendQuiet(rt, "close " + alias);
-    else if (rt.windows) rt.windows->settle();  // the window shows the video at once
+    if (!v.returnAtOnce)
+        sendQuiet(rt, "close " + alias);
+    else if (rt.windows)
+        rt.windows->settle();  // the window shows the video at once
 }
 
 // The inner size of the current display window in millimetres; 0 without one.
@@ -288,18 +321,42 @@ void videoCommand(Runtime& rt, std::string& parameter) {
     };
     while (GetNextOption(options, letter, value, pos)) {
         switch (letter) {
-            case 'X': v.x = fromEdge(v.innerWidth); break;
-            case 'Y': v.y = fromEdge(v.innerHeight); break;
-            case 'B': v.width = fromEdge(v.innerWidth); break;
-            case 'H': v.height = fromEdge(v.innerHeight); break;
-            case 'A': v.aspect = true; break;
-            case 'Z': v.centre = true; break;
-            case 'F': v.from = std::max(0.0, number()); break;
-            case 'T': v.to = std::max(0.0, number()); break;
-            case 'E': v.repeat = true; break;
-            case 'S': v.soundOff = true; break;
-            case 'M': v.fullScreen = true; break;
-            case 'I': v.returnAtOnce = true; break;
+            case 'X':
+                v.x = fromEdge(v.innerWidth);
+                break;
+            case 'Y':
+                v.y = fromEdge(v.innerHeight);
+                break;
+            case 'B':
+                v.width = fromEdge(v.innerWidth);
+                break;
+            case 'H':
+                v.height = fromEdge(v.innerHeight);
+                break;
+            case 'A':
+                v.aspect = true;
+                break;
+            case 'Z':
+                v.centre = true;
+                break;
+            case 'F':
+                v.from = std::max(0.0, number());
+                break;
+            case 'T':
+                v.to = std::max(0.0, number());
+                break;
+            case 'E':
+                v.repeat = true;
+                break;
+            case 'S':
+                v.soundOff = true;
+                break;
+            case 'M':
+                v.fullScreen = true;
+                break;
+            case 'I':
+                v.returnAtOnce = true;
+                break;
             case 'P':
                 if (deviceOpen(rt, alias)) mciExecute(rt, "pause " + alias);
                 return;
@@ -309,7 +366,8 @@ void videoCommand(Runtime& rt, std::string& parameter) {
             case 'O':
                 if (deviceOpen(rt, alias)) sendQuiet(rt, "close " + alias);
                 return;
-            default: break;
+            default:
+                break;
         }
     }
     if (!trimView(file).empty()) {
@@ -338,7 +396,8 @@ std::string mediaValue(Runtime& rt, const Bracket& br, std::string_view alias, b
     if (item == "POSITION") return divided("position", 1000);
     if (item == kVolumeItem.view()) return divided("volume", 10);
     if (item == "BREITE") return video ? GetVar(rt, kVideoWidthVar.view()) : std::string();
-    if (item == kHeightItem.view()) return video ? GetVar(rt, kVideoHeightVar.view()) : std::string();
+    if (item == kHeightItem.view())
+        return video ? GetVar(rt, kVideoHeightVar.view()) : std::string();
     return status(lower(item));
 }
 

@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "sys/media_probe_mpeg.h"
 #include "sys/media_probe_midi.h"
+#include "sys/media_probe_mpeg.h"
 
 namespace orbek {
 

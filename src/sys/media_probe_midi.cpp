@@ -93,7 +93,8 @@ std::optional<MediaInfo> probeMidi(std::string_view b) {
         const std::uint32_t chunk = bigEndian(b, at + 4, 4);
         const std::size_t body = at + 8;
         const std::size_t end = std::min(b.size(), body + static_cast<std::size_t>(chunk));
-        if (b.substr(at, 4) == "MTrk") lastTick = std::max(lastTick, walkTrack(b.substr(body, end - body), tempi));
+        if (b.substr(at, 4) == "MTrk")
+            lastTick = std::max(lastTick, walkTrack(b.substr(body, end - body), tempi));
         at = end;
     }
     MediaInfo info;
@@ -102,7 +103,8 @@ std::optional<MediaInfo> probeMidi(std::string_view b) {
         // Time code: frames a second (the negative high byte) times ticks a frame.
         const int framesPerSecond = -static_cast<std::int8_t>(division >> 8);
         const std::uint64_t ticksPerSecond =
-            static_cast<std::uint64_t>(std::max(framesPerSecond, 1)) * std::max(division & 0xFFu, 1u);
+            static_cast<std::uint64_t>(std::max(framesPerSecond, 1)) *
+            std::max(division & 0xFFu, 1u);
         info.lengthMs = static_cast<std::int64_t>(lastTick * 1000 / ticksPerSecond);
         return info;
     }

@@ -18,7 +18,8 @@ struct FrameHeader {
 unsigned byteAt(std::string_view b, std::size_t at) { return static_cast<unsigned char>(b[at]); }
 
 std::uint32_t bigEndian32(std::string_view b, std::size_t at) {
-    return byteAt(b, at) << 24 | byteAt(b, at + 1) << 16 | byteAt(b, at + 2) << 8 | byteAt(b, at + 3);
+    return byteAt(b, at) << 24 | byteAt(b, at + 1) << 16 | byteAt(b, at + 2) << 8 |
+           byteAt(b, at + 3);
 }
 
 // Bit rates in kbit/s by bit-rate index: MPEG-1 layers I, II, III; MPEG-2/2.5 layer I, and
@@ -55,8 +56,9 @@ std::optional<FrameHeader> readHeader(std::string_view b, std::size_t at) {
         f.frameBytes = (12u * f.bitrateKbps * 1000 / f.sampleRate + padding) * 4;
     } else {
         f.samplesPerFrame = f.layer == 3 && f.version != 1 ? 576 : 1152;
-        f.frameBytes = static_cast<std::size_t>(f.samplesPerFrame / 8) * f.bitrateKbps * 1000 /
-                           f.sampleRate + padding;
+        f.frameBytes =
+            static_cast<std::size_t>(f.samplesPerFrame / 8) * f.bitrateKbps * 1000 / f.sampleRate +
+            padding;
     }
     return f;
 }
@@ -64,8 +66,7 @@ std::optional<FrameHeader> readHeader(std::string_view b, std::size_t at) {
 // The frame count of a Xing/Info header (at the side-information offset of a layer III frame)
 // or of a VBRI header (32 bytes after the frame header); 0 when the frame holds neither.
 std::uint64_t frameCount(std::string_view b, std::size_t frame, const FrameHeader& f) {
-    const std::size_t sideInfo =
-        f.version == 1 ? (f.mono ? 17 : 32) : (f.mono ? 9 : 17);
+    const std::size_t sideInfo = f.version == 1 ? (f.mono ? 17 : 32) : (f.mono ? 9 : 17);
     const std::size_t xing = frame + 4 + sideInfo;
     if (xing + 12 <= b.size()) {
         const std::string_view tag = b.substr(xing, 4);
@@ -104,8 +105,9 @@ std::optional<MediaInfo> probeMpegAudio(std::string_view b, std::uint64_t fileSi
         MediaInfo info;
         info.hasAudio = true;
         if (const std::uint64_t frames = frameCount(b, at, *f)) {
-            info.lengthMs = static_cast<std::int64_t>(frames * static_cast<std::uint64_t>(f->samplesPerFrame) *
-                                                      1000 / static_cast<std::uint64_t>(f->sampleRate));
+            info.lengthMs =
+                static_cast<std::int64_t>(frames * static_cast<std::uint64_t>(f->samplesPerFrame) *
+                                          1000 / static_cast<std::uint64_t>(f->sampleRate));
         } else {
             const std::uint64_t audioBytes = fileSize > at ? fileSize - at : 0;
             info.lengthMs = static_cast<std::int64_t>(audioBytes * 8 /

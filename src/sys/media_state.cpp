@@ -40,7 +40,8 @@ MidiOutput& midiOutput(Runtime& rt) {
         Runtime* r = &rt;
         m.midi = std::make_unique<MidiOutput>([r]() -> std::unique_ptr<MidiSink> {
             loadBackendOnce(*r);
-            std::unique_ptr<MidiSink> sink = r->media->backend.openMidi ? r->media->backend.openMidi() : nullptr;
+            std::unique_ptr<MidiSink> sink =
+                r->media->backend.openMidi ? r->media->backend.openMidi() : nullptr;
             if (const char* log = std::getenv("ORBEK_MIDI_LOG"); log && *log)
                 return recordingMidiSink(log, std::move(sink));
             return sink;

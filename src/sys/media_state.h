@@ -36,9 +36,9 @@ struct MediaState {
     std::unique_ptr<MidiOutput> midi;
     int midiVolume = 100;
 
-    int additionalSounds = 0;       // n of the last "mysound" + n
-    std::string multimediaAnswer;   // MULTIMEDIA
-    std::string multimediaError;    // MULTIMEDIAFEHLER
+    int additionalSounds = 0;      // n of the last "mysound" + n
+    std::string multimediaAnswer;  // MULTIMEDIA
+    std::string multimediaError;   // MULTIMEDIAFEHLER
 };
 
 // The devices of this runtime, created (and the backend loaded) on first use.

@@ -23,7 +23,7 @@ std::uint32_t pack(std::uint32_t status, int data1, int data2) {
 }
 
 class RecordingSink : public MidiSink {
-public:
+  public:
     RecordingSink(std::string path, std::unique_ptr<MidiSink> next)
         : path_(std::move(path)), next_(std::move(next)) {}
     void send(const SequencerEvent& e) override {
@@ -31,7 +31,7 @@ public:
         if (next_) next_->send(e);
     }
 
-private:
+  private:
     std::string path_;
     std::unique_ptr<MidiSink> next_;
 };
@@ -45,11 +45,21 @@ SequencerEvent decodeShortMessage(std::uint32_t message) {
     e.data1 = static_cast<int>((message >> 8) & 0x7F);
     e.data2 = static_cast<int>((message >> 16) & 0x7F);
     switch (status & 0xF0) {
-        case 0x80: e.kind = SequencerEvent::Kind::NoteOff; break;
-        case 0x90: e.kind = SequencerEvent::Kind::NoteOn; break;
-        case 0xB0: e.kind = SequencerEvent::Kind::Controller; break;
-        case 0xC0: e.kind = SequencerEvent::Kind::ProgramChange; break;
-        default: e.kind = SequencerEvent::Kind::Other; break;
+        case 0x80:
+            e.kind = SequencerEvent::Kind::NoteOff;
+            break;
+        case 0x90:
+            e.kind = SequencerEvent::Kind::NoteOn;
+            break;
+        case 0xB0:
+            e.kind = SequencerEvent::Kind::Controller;
+            break;
+        case 0xC0:
+            e.kind = SequencerEvent::Kind::ProgramChange;
+            break;
+        default:
+            e.kind = SequencerEvent::Kind::Other;
+            break;
     }
     return e;
 }
@@ -57,11 +67,20 @@ SequencerEvent decodeShortMessage(std::uint32_t message) {
 std::string describeEvent(const SequencerEvent& e) {
     const char* kind = "other";
     switch (e.kind) {
-        case SequencerEvent::Kind::NoteOn: kind = "note-on"; break;
-        case SequencerEvent::Kind::NoteOff: kind = "note-off"; break;
-        case SequencerEvent::Kind::ProgramChange: kind = "program"; break;
-        case SequencerEvent::Kind::Controller: kind = "control"; break;
-        case SequencerEvent::Kind::Other: break;
+        case SequencerEvent::Kind::NoteOn:
+            kind = "note-on";
+            break;
+        case SequencerEvent::Kind::NoteOff:
+            kind = "note-off";
+            break;
+        case SequencerEvent::Kind::ProgramChange:
+            kind = "program";
+            break;
+        case SequencerEvent::Kind::Controller:
+            kind = "control";
+            break;
+        case SequencerEvent::Kind::Other:
+            break;
     }
     return std::string(kind) + " " + std::to_string(e.channel) + " " + std::to_string(e.data1) +
            " " + std::to_string(e.data2);

@@ -25,14 +25,14 @@ std::string describeEvent(const SequencerEvent& e);
 
 // Where the events go; the media module's sink hands them to the sequencer.
 class MidiSink {
-public:
+  public:
     virtual ~MidiSink() = default;
     virtual void send(const SequencerEvent& e) = 0;
 };
 
 // The runtime's MIDI output: opened on the first message, closed by StopAllSounds.
 class MidiOutput {
-public:
+  public:
     using Opener = std::function<std::unique_ptr<MidiSink>()>;
     explicit MidiOutput(Opener opener) : opener_(std::move(opener)) {}
     ~MidiOutput() { terminate(); }
@@ -47,7 +47,7 @@ public:
     void playNote(int note, int volume);
     void setPan(int percent);
 
-private:
+  private:
     void sendShort(std::uint32_t message);
 
     Opener opener_;

@@ -1,8 +1,8 @@
 // Power notices and the no-standby switch.
 #include "sys/power_events.h"
 
-#include "interp/interrupt.h"
 #include "base/text.h"
+#include "interp/interrupt.h"
 #include "interp/runtime.h"
 #include "script/script_program.h"
 #include "sys/sys_state.h"

@@ -33,7 +33,7 @@ void ReadAhead::dropBlock() {
 }
 
 int ReadAhead::examine() {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd_, &st) != 0) return errno;
     const bool changed = st.st_size != size_ || st.st_mtim.tv_sec != mtime_.tv_sec ||
                          st.st_mtim.tv_nsec != mtime_.tv_nsec;
@@ -58,7 +58,8 @@ int ReadAhead::refill() {
     data_.resize(had + block_);
     ssize_t n;
     do {
-        n = ::pread(fd_, data_.data() + had, block_, static_cast<off_t>(start_ + static_cast<std::int64_t>(had)));
+        n = ::pread(fd_, data_.data() + had, block_,
+                    static_cast<off_t>(start_ + static_cast<std::int64_t>(had)));
     } while (n < 0 && errno == EINTR);
     data_.resize(had + (n > 0 ? static_cast<std::size_t>(n) : 0));
     if (n <= 0) {

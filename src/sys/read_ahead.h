@@ -11,7 +11,7 @@
 namespace orbek {
 
 class ReadAhead {
-public:
+  public:
     // Starts over with the handle `fd` (just opened); false when it cannot be examined.
     bool attach(int fd);
     // True while the block belongs to `fd`.
@@ -34,7 +34,7 @@ public:
     dev_t device() const { return device_; }
     ino_t inode() const { return inode_; }
 
-private:
+  private:
     int refill();
     int examine();  // fstat: size, time, device and inode
     void dropBlock();

@@ -13,11 +13,11 @@
 #include "interp/line_services.h"
 #include "interp/runtime.h"
 #include "sys/sys_names.h"
+#include "sys/sys_state.h"
 #include "sys/version_info.h"
 #include "vars/builtin_names.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
-#include "sys/sys_state.h"
 
 namespace orbek {
 

@@ -10,8 +10,8 @@
 #include "base/cp1252.h"
 #include "base/wildcard.h"
 #include "platform/atomic_file.h"
-#include "platform/find_entries.h"
 #include "platform/file_attributes.h"
+#include "platform/find_entries.h"
 #include "platform/recycle_bin.h"
 #include "platform/safe_file_ops.h"
 #include "platform/system_error.h"
@@ -28,7 +28,7 @@ std::string withoutTrailingSeparator(std::string_view p) {
 }
 
 bool isFolder(const std::string& linuxPath) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(linuxPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -42,7 +42,8 @@ int ShellFileOperation(Runtime&, int operation, std::string_view sourceText,
     const std::string folder = folderPart(source);
     std::vector<std::string> sources;
     if (hasWildcards(source.substr(folder.size()))) {
-        for (const FoundEntry& e : findEntries(source, winattr::Hidden | winattr::System | winattr::Folder))
+        for (const FoundEntry& e :
+             findEntries(source, winattr::Hidden | winattr::System | winattr::Folder))
             sources.push_back(nativePath(folder + e.name));
         if (sources.empty()) return systemErrorNumber(ENOENT);
     } else {
@@ -50,7 +51,8 @@ int ShellFileOperation(Runtime&, int operation, std::string_view sourceText,
     }
     if (operation == shellop::Delete) {
         for (const std::string& s : sources) {
-            const int err = (flags & shellop::AllowUndo) ? moveToRecycleBin(s) : removeTree(s, false);
+            const int err =
+                (flags & shellop::AllowUndo) ? moveToRecycleBin(s) : removeTree(s, false);
             if (err) return systemErrorNumber(err);
         }
         return 0;
@@ -61,7 +63,8 @@ int ShellFileOperation(Runtime&, int operation, std::string_view sourceText,
     const bool intoFolder = sources.size() > 1 || isFolder(dest);
     if (intoFolder && !isFolder(dest) && !makeFolders(dest)) return systemErrorNumber(ENOENT);
     for (const std::string& s : sources) {
-        const std::string target = intoFolder ? dest + "/" + s.substr(s.find_last_of('/') + 1) : dest;
+        const std::string target =
+            intoFolder ? dest + "/" + s.substr(s.find_last_of('/') + 1) : dest;
         if (const int err = copyTree(s, target)) return systemErrorNumber(err);
     }
     return 0;

@@ -9,9 +9,9 @@ namespace orbek {
 class Runtime;
 
 namespace shellop {
-inline constexpr int Copy = 2, Delete = 3;                      // the shell's operation numbers
-inline constexpr int NoConfirmation = 16, AllowUndo = 64;       // the shell's flags we honour
-}
+inline constexpr int Copy = 2, Delete = 3;                 // the shell's operation numbers
+inline constexpr int NoConfirmation = 16, AllowUndo = 64;  // the shell's flags we honour
+}  // namespace shellop
 
 // Copies `source` (wildcards allowed in its last component; folders with their contents) to
 // `destination`, or deletes `source` (into the recycle bin with AllowUndo). One trailing "\"

@@ -37,7 +37,8 @@ void putString(std::string& out, const std::string& cp1252) {
     const std::size_t n = std::min<std::size_t>(cp1252.size(), 0xFFFF);
     put16(out, static_cast<std::uint16_t>(n));
     for (std::size_t i = 0; i < n; ++i)
-        put16(out, static_cast<std::uint16_t>(cp1252ToCodePoint(static_cast<unsigned char>(cp1252[i]))));
+        put16(out,
+              static_cast<std::uint16_t>(cp1252ToCodePoint(static_cast<unsigned char>(cp1252[i]))));
 }
 
 }  // namespace
@@ -58,14 +59,15 @@ std::string shellLinkBytes(const ShellLinkData& link) {
     put32(out, 0);         // file size
     put32(out, static_cast<std::uint32_t>(link.iconIndex));
     put32(out, kShowNormal);
-    put16(out, 0);  // hot key
+    put16(out, 0);         // hot key
     out.append(10, '\0');  // reserved
 
     // LinkInfo: header, VolumeID (empty label), LocalBasePath, empty CommonPathSuffix.
     const std::uint32_t volumeIdSize = kVolumeIdHeaderSize + 1;
     const std::uint32_t volumeIdOffset = kLinkInfoHeaderSize;
     const std::uint32_t basePathOffset = volumeIdOffset + volumeIdSize;
-    const std::uint32_t suffixOffset = basePathOffset + static_cast<std::uint32_t>(link.target.size()) + 1;
+    const std::uint32_t suffixOffset =
+        basePathOffset + static_cast<std::uint32_t>(link.target.size()) + 1;
     const std::uint32_t linkInfoSize = suffixOffset + 1;
     put32(out, linkInfoSize);
     put32(out, kLinkInfoHeaderSize);

@@ -7,7 +7,7 @@
 namespace orbek {
 
 struct ShellLinkData {
-    std::string target;        // cp1252 path as the script gives it
+    std::string target;  // cp1252 path as the script gives it
     std::string arguments;
     std::string description;
     std::string workingFolder;

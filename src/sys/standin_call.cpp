@@ -6,8 +6,8 @@
 
 #include "base/text.h"
 #include "interp/runtime.h"
-#include "sys/standin_tables.h"
 #include "sys/dll_state.h"
+#include "sys/standin_tables.h"
 
 namespace orbek {
 
@@ -17,7 +17,8 @@ std::int64_t StandInCall::number(std::size_t i) const {
     if (a.isBytes()) return 0;
     if (!a.byAddress) return a.value;
     switch (a.spec.kind) {
-        case DllArgKind::Byte: return a.cell[0];
+        case DllArgKind::Byte:
+            return a.cell[0];
         case DllArgKind::Int16: {
             std::int16_t v;
             std::memcpy(&v, a.cell, sizeof v);
@@ -67,7 +68,8 @@ bool StandInCall::writeNumber(std::size_t i, std::int64_t v, std::size_t width) 
     if (i >= args_.size()) return false;
     DllCallArgument& a = args_[i];
     unsigned char le[8];
-    for (int k = 0; k < 8; ++k) le[k] = static_cast<unsigned char>(static_cast<std::uint64_t>(v) >> (8 * k));
+    for (int k = 0; k < 8; ++k)
+        le[k] = static_cast<unsigned char>(static_cast<std::uint64_t>(v) >> (8 * k));
     width = std::min<std::size_t>(width, 8);
     if (a.isBytes())
         return writeBytes(i, 0, std::string_view(reinterpret_cast<const char*>(le), width));
@@ -80,19 +82,30 @@ void StandInCall::setLastError(std::uint32_t code) { rt.dll->lastError = code; }
 
 std::uint32_t StandInCall::winErrorOf(int err) {
     switch (err) {
-        case 0: return 0;
-        case ENOENT: return 2;        // ERROR_FILE_NOT_FOUND
-        case ENOTDIR: return 3;       // ERROR_PATH_NOT_FOUND
+        case 0:
+            return 0;
+        case ENOENT:
+            return 2;  // ERROR_FILE_NOT_FOUND
+        case ENOTDIR:
+            return 3;  // ERROR_PATH_NOT_FOUND
         case EACCES:
         case EPERM:
-        case EROFS: return 5;         // ERROR_ACCESS_DENIED
-        case EBUSY: return 32;        // ERROR_SHARING_VIOLATION
-        case EEXIST: return 183;      // ERROR_ALREADY_EXISTS
-        case ENOTEMPTY: return 145;   // ERROR_DIR_NOT_EMPTY
-        case ENOSPC: return 112;      // ERROR_DISK_FULL
-        case EINVAL: return 87;       // ERROR_INVALID_PARAMETER
-        case ENAMETOOLONG: return 206;  // ERROR_FILENAME_EXCED_RANGE
-        default: return 31;           // ERROR_GEN_FAILURE
+        case EROFS:
+            return 5;  // ERROR_ACCESS_DENIED
+        case EBUSY:
+            return 32;  // ERROR_SHARING_VIOLATION
+        case EEXIST:
+            return 183;  // ERROR_ALREADY_EXISTS
+        case ENOTEMPTY:
+            return 145;  // ERROR_DIR_NOT_EMPTY
+        case ENOSPC:
+            return 112;  // ERROR_DISK_FULL
+        case EINVAL:
+            return 87;  // ERROR_INVALID_PARAMETER
+        case ENAMETOOLONG:
+            return 206;  // ERROR_FILENAME_EXCED_RANGE
+        default:
+            return 31;  // ERROR_GEN_FAILURE
     }
 }
 

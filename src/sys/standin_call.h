@@ -19,12 +19,12 @@ class Runtime;
 // One argument of a call as it is handed over.
 struct DllCallArgument {
     DllArgument spec;
-    bool byAddress = false;     // numbers with a variable, texts and buffers
-    std::int64_t value = 0;     // a number's value (sign-extended, a byte 0 … 255)
+    bool byAddress = false;  // numbers with a variable, texts and buffers
+    std::int64_t value = 0;  // a number's value (sign-extended, a byte 0 … 255)
     // The cell behind a number handed by address. Pointer-sized and zeroed, so a function that
     // writes a wider value than the kind still stays inside it.
     alignas(8) unsigned char cell[8] = {};
-    std::string bytes;          // the memory behind a text, buffer or raw text
+    std::string bytes;  // the memory behind a text, buffer or raw text
     bool isBytes() const {
         return spec.kind == DllArgKind::Text || spec.kind == DllArgKind::Buffer ||
                spec.kind == DllArgKind::Raw;
@@ -32,7 +32,7 @@ struct DllCallArgument {
 };
 
 class StandInCall {
-public:
+  public:
     StandInCall(Runtime& runtime, std::vector<DllCallArgument>& arguments)
         : rt(runtime), args_(arguments) {}
 
@@ -62,15 +62,15 @@ public:
     // The Windows error code for an errno value.
     static std::uint32_t winErrorOf(int err);
 
-private:
+  private:
     std::vector<DllCallArgument>& args_;
 };
 
 // A Win32 function of the stand-in table.
 struct StandIn {
-    const char* name;                        // the export, letter case as Windows spells it
+    const char* name;  // the export, letter case as Windows spells it
     std::int64_t (*call)(StandInCall&);
-    const char* meaning;                     // what it does on Linux, in one line
+    const char* meaning;  // what it does on Linux, in one line
 };
 
 struct StandInLibrary {

@@ -25,19 +25,25 @@ enum class ShowAction { None, Hide, Minimise, Maximise, Restore, Show };
 
 ShowAction showActionOf(int command) {
     switch (command) {
-        case sw::Hide: return ShowAction::Hide;
+        case sw::Hide:
+            return ShowAction::Hide;
         case sw::ShowMinimized:
         case sw::Minimize:
         case sw::ShowMinNoActive:
-        case sw::ForceMinimize: return ShowAction::Minimise;
-        case sw::Maximize: return ShowAction::Maximise;
+        case sw::ForceMinimize:
+            return ShowAction::Minimise;
+        case sw::Maximize:
+            return ShowAction::Maximise;
         case sw::ShowNormal:
         case sw::Restore:
-        case sw::ShowDefault: return ShowAction::Restore;
+        case sw::ShowDefault:
+            return ShowAction::Restore;
         case sw::Show:
         case sw::ShowNoActivate:
-        case sw::ShowNa: return ShowAction::Show;
-        default: return ShowAction::None;
+        case sw::ShowNa:
+            return ShowAction::Show;
+        default:
+            return ShowAction::None;
     }
 }
 
@@ -68,8 +74,10 @@ std::string StandInWindow::title() const {
 }
 
 bool StandInWindow::setTitle(const std::string& cp1252) {
-    if (own_) rt_.windows->setCaption(own_, cp1252);
-    else if (foreign_) return foreignWindows(rt_).setTitle(foreign_, cp1252ToUtf8(cp1252));
+    if (own_)
+        rt_.windows->setCaption(own_, cp1252);
+    else if (foreign_)
+        return foreignWindows(rt_).setTitle(foreign_, cp1252ToUtf8(cp1252));
     return valid();
 }
 
@@ -100,8 +108,10 @@ bool StandInWindow::clientSize(int& width, int& height) const {
 }
 
 bool StandInWindow::move(const PixelRect& r) {
-    if (own_) rt_.windows->setOuterRect(own_, r);
-    else if (foreign_) return foreignWindows(rt_).moveResize(foreign_, {r.x, r.y, r.w, r.h});
+    if (own_)
+        rt_.windows->setOuterRect(own_, r);
+    else if (foreign_)
+        return foreignWindows(rt_).moveResize(foreign_, {r.x, r.y, r.w, r.h});
     return valid();
 }
 
@@ -139,25 +149,35 @@ bool StandInWindow::show(int command) {
     if (!foreign_) return false;
     ForeignWindows& f = foreignWindows(rt_);
     switch (action) {
-        case ShowAction::Hide: return f.setShown(foreign_, false);
-        case ShowAction::Minimise: return f.minimize(foreign_);
-        case ShowAction::Maximise: return f.setShown(foreign_, true) && f.maximize(foreign_, true);
-        case ShowAction::Restore: return f.setShown(foreign_, true) && f.maximize(foreign_, false);
-        case ShowAction::Show: return f.setShown(foreign_, true);
-        case ShowAction::None: break;
+        case ShowAction::Hide:
+            return f.setShown(foreign_, false);
+        case ShowAction::Minimise:
+            return f.minimize(foreign_);
+        case ShowAction::Maximise:
+            return f.setShown(foreign_, true) && f.maximize(foreign_, true);
+        case ShowAction::Restore:
+            return f.setShown(foreign_, true) && f.maximize(foreign_, false);
+        case ShowAction::Show:
+            return f.setShown(foreign_, true);
+        case ShowAction::None:
+            break;
     }
     return false;
 }
 
 bool StandInWindow::activate() {
-    if (own_) rt_.windows->activate(own_);
-    else if (foreign_) return foreignWindows(rt_).activate(foreign_);
+    if (own_)
+        rt_.windows->activate(own_);
+    else if (foreign_)
+        return foreignWindows(rt_).activate(foreign_);
     return valid();
 }
 
 bool StandInWindow::setTopmost(bool on) {
-    if (own_) rt_.windows->setTopmost(own_, on);
-    else if (foreign_) return foreignWindows(rt_).setTopmost(foreign_, on);
+    if (own_)
+        rt_.windows->setTopmost(own_, on);
+    else if (foreign_)
+        return foreignWindows(rt_).setTopmost(foreign_, on);
     return valid();
 }
 

@@ -13,7 +13,7 @@ namespace orbek {
 class Runtime;
 
 class StandInWindow {
-public:
+  public:
     // Resolves a handle: our windows first (their handle is the one `NUMMER` reports), then
     // the desktop's windows. A handle that names neither gives an invalid object.
     StandInWindow(Runtime& rt, std::int64_t handle);
@@ -35,7 +35,7 @@ public:
     bool setTopmost(bool on);
     std::int64_t processId() const;
 
-private:
+  private:
     Runtime& rt_;
     int own_ = 0;
     WindowHandle foreign_ = 0;

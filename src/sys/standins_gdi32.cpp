@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "interp/runtime.h"
+#include "sys/dll_state.h"
 #include "sys/standin_tables.h"
 #include "sys/standin_window_target.h"
 #include "sys/sys_names.h"
-#include "sys/dll_state.h"
 #include "sys/sys_state.h"
 #include "ui/window_system.h"
 
@@ -68,16 +68,28 @@ std::int64_t getDeviceCaps(StandInCall& c) {
     const int width = m->right - m->left, height = m->bottom - m->top;
     const double mmX = c.rt.eval.mmPerPixelX, mmY = c.rt.eval.mmPerPixelY;
     switch (c.number(1)) {
-        case 4: return std::llround(width * mmX);               // HORZSIZE, millimetres
-        case 6: return std::llround(height * mmY);              // VERTSIZE
-        case 8: case 118: return width;                         // HORZRES, DESKTOPHORZRES
-        case 10: case 117: return height;                       // VERTRES, DESKTOPVERTRES
-        case 12: return m->depth;                               // BITSPIXEL
-        case 14: return 1;                                      // PLANES
-        case 24: return -1;                                     // NUMCOLORS: more than 256
-        case 88: return std::llround(kMmPerInch / mmX);         // LOGPIXELSX
-        case 90: return std::llround(kMmPerInch / mmY);         // LOGPIXELSY
-        default: return 0;
+        case 4:
+            return std::llround(width * mmX);  // HORZSIZE, millimetres
+        case 6:
+            return std::llround(height * mmY);  // VERTSIZE
+        case 8:
+        case 118:
+            return width;  // HORZRES, DESKTOPHORZRES
+        case 10:
+        case 117:
+            return height;  // VERTRES, DESKTOPVERTRES
+        case 12:
+            return m->depth;  // BITSPIXEL
+        case 14:
+            return 1;  // PLANES
+        case 24:
+            return -1;  // NUMCOLORS: more than 256
+        case 88:
+            return std::llround(kMmPerInch / mmX);  // LOGPIXELSX
+        case 90:
+            return std::llround(kMmPerInch / mmY);  // LOGPIXELSY
+        default:
+            return 0;
     }
 }
 
@@ -93,7 +105,8 @@ const std::vector<StandIn>& user32DeviceContextStandIns() {
 
 const std::vector<StandIn>& gdi32StandIns() {
     static const std::vector<StandIn> table = {
-        {"GetPixel", getPixel, "the colour of our window's drawing layer, or of the screen, at a pixel"},
+        {"GetPixel", getPixel,
+         "the colour of our window's drawing layer, or of the screen, at a pixel"},
         {"GetDeviceCaps", getDeviceCaps, "the screen's size, depth and dots per inch"},
     };
     return table;

@@ -17,18 +17,17 @@
 #include "platform/safe_file_ops.h"
 #include "platform/temp_files.h"
 #include "platform/win_path.h"
+#include "sys/dll_state.h"
 #include "sys/media_beep.h"
 #include "sys/standin_tables.h"
 #include "vars/environment.h"
-#include "sys/dll_state.h"
 
 namespace orbek {
 
 namespace {
 
 // The version an unmanifested program is told by current Windows: 6.2, build 9200, NT family.
-constexpr std::uint32_t kVersionMajor = 6, kVersionMinor = 2, kVersionBuild = 9200,
-                        kPlatformNt = 2;
+constexpr std::uint32_t kVersionMajor = 6, kVersionMinor = 2, kVersionBuild = 9200, kPlatformNt = 2;
 // OSVERSIONINFOA: five DWORDs and a 128-character service-pack text.
 constexpr std::size_t kVersionInfoSize = 148;
 // GetFileAttributes' answer for a file without any attribute bit, and for a missing one.
@@ -48,7 +47,8 @@ std::int64_t answerFolder(StandInCall& c, std::size_t buffer, std::int64_t size,
         c.setLastError(998);  // ERROR_NOACCESS: no buffer of this call to write into
         return 0;
     }
-    if (size < 0 || static_cast<std::size_t>(size) <= s.size()) return static_cast<std::int64_t>(s.size()) + 1;
+    if (size < 0 || static_cast<std::size_t>(size) <= s.size())
+        return static_cast<std::int64_t>(s.size()) + 1;
     c.writeText(buffer, s);
     return static_cast<std::int64_t>(s.size());
 }
@@ -117,7 +117,8 @@ std::int64_t getPrivateProfileInt(StandInCall& c) {
     const bool neg = v[0] == '-';
     if (neg) ++i;
     std::int64_t n = 0;
-    for (; i < v.size() && v[i] >= '0' && v[i] <= '9' && n < 0x7FFFFFFF; ++i) n = n * 10 + (v[i] - '0');
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9' && n < 0x7FFFFFFF; ++i)
+        n = n * 10 + (v[i] - '0');
     return neg ? -n : n;
 }
 
@@ -125,15 +126,22 @@ std::int64_t writeProfile(StandInCall& c, const std::string& file) {
     const auto section = nameArg(c, 0);
     if (!section) return 0;
     const auto key = nameArg(c, 1), value = nameArg(c, 2);
-    const bool ok = writeProfileString(*section, key ? std::optional<std::string_view>(*key) : std::nullopt,
-                                       value ? std::optional<std::string_view>(*value) : std::nullopt, file);
+    const bool ok =
+        writeProfileString(*section, key ? std::optional<std::string_view>(*key) : std::nullopt,
+                           value ? std::optional<std::string_view>(*value) : std::nullopt, file);
     return boolResult(c, ok ? 0 : EACCES);
 }
-std::int64_t writePrivateProfileString(StandInCall& c) { return writeProfile(c, optionalText(c, 3)); }
+std::int64_t writePrivateProfileString(StandInCall& c) {
+    return writeProfile(c, optionalText(c, 3));
+}
 std::int64_t writeProfileStringWin(StandInCall& c) { return writeProfile(c, "win.ini"); }
 
-std::int64_t getWindowsDirectory(StandInCall& c) { return answerFolder(c, 0, c.number(1), WindowsFolder()); }
-std::int64_t getSystemDirectory(StandInCall& c) { return answerFolder(c, 0, c.number(1), SystemFolder()); }
+std::int64_t getWindowsDirectory(StandInCall& c) {
+    return answerFolder(c, 0, c.number(1), WindowsFolder());
+}
+std::int64_t getSystemDirectory(StandInCall& c) {
+    return answerFolder(c, 0, c.number(1), SystemFolder());
+}
 
 std::int64_t getTempPath(StandInCall& c) {
     std::string folder = environmentValue("TEMP");
@@ -239,7 +247,9 @@ std::int64_t getDiskFreeSpaceEx(StandInCall& c) {
     return boolResult(c, 0);
 }
 
-std::int64_t lstrlen(StandInCall& c) { return static_cast<std::int64_t>(optionalText(c, 0).size()); }
+std::int64_t lstrlen(StandInCall& c) {
+    return static_cast<std::int64_t>(optionalText(c, 0).size());
+}
 
 // RtlMoveMemory(destination, source, length): both must be texts or buffers of this call; the
 // length is cut to what both of them hold. Anything else copies nothing.
@@ -288,12 +298,16 @@ std::int64_t getEnvironmentVariable(StandInCall& c) {
 
 const std::vector<StandIn>& kernel32StandIns() {
     static const std::vector<StandIn> table = {
-        {"GetTickCount", getTickCount, "milliseconds of the monotonic clock (time since boot), 32 bits"},
+        {"GetTickCount", getTickCount,
+         "milliseconds of the monotonic clock (time since boot), 32 bits"},
         {"Sleep", sleep, "blocks the runtime for that many milliseconds; no events run"},
         {"Beep", beep, "the desktop's plain beep, then waits the given duration"},
-        {"GetPrivateProfileStringA", getPrivateProfileString, "reads an INI value or name list through our INI layer"},
-        {"GetPrivateProfileIntA", getPrivateProfileInt, "reads an INI value's leading whole number"},
-        {"WritePrivateProfileStringA", writePrivateProfileString, "writes or deletes an INI key or section, atomically"},
+        {"GetPrivateProfileStringA", getPrivateProfileString,
+         "reads an INI value or name list through our INI layer"},
+        {"GetPrivateProfileIntA", getPrivateProfileInt,
+         "reads an INI value's leading whole number"},
+        {"WritePrivateProfileStringA", writePrivateProfileString,
+         "writes or deletes an INI key or section, atomically"},
         {"GetProfileStringA", getProfileString, "reads win.ini in the Windows folder"},
         {"WriteProfileStringA", writeProfileStringWin, "writes win.ini in the Windows folder"},
         {"GetWindowsDirectoryA", getWindowsDirectory, "the Windows folder (ORBEK_WINDIR)"},
@@ -302,8 +316,10 @@ const std::vector<StandIn>& kernel32StandIns() {
         {"GetCurrentDirectoryA", getCurrentDirectory, "the process's current folder"},
         {"SetCurrentDirectoryA", setCurrentDirectory, "chdir to a Windows or Linux path"},
         {"GetComputerNameA", getComputerName, "the host name's first label in capitals"},
-        {"GetFileAttributesA", getFileAttributes, "the Windows attribute bits our file layer keeps"},
-        {"SetFileAttributesA", setFileAttributes, "stores read-only, hidden, system and archive bits"},
+        {"GetFileAttributesA", getFileAttributes,
+         "the Windows attribute bits our file layer keeps"},
+        {"SetFileAttributesA", setFileAttributes,
+         "stores read-only, hidden, system and archive bits"},
         {"CopyFileA", copyFile, "copies through a temporary file; never onto itself"},
         {"MoveFileA", moveFile, "renames without replacing an existing entry"},
         {"DeleteFileA", deleteFile, "unlinks a file (a link itself, never its target)"},

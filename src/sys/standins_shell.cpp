@@ -6,8 +6,8 @@
 #include <cerrno>
 
 #include "base/text.h"
-#include "interp/runtime.h"
 #include "interp/line_services.h"
+#include "interp/runtime.h"
 #include "platform/win_path.h"
 #include "sys/program_start.h"
 #include "sys/standin_tables.h"
@@ -21,7 +21,8 @@ constexpr std::int64_t kShellOk = 42, kShellFileNotFound = 2, kShellNoAssociatio
 
 bool isWebAddress(std::string_view s) {
     for (std::string_view scheme : {"http://", "https://", "mailto:", "ftp://"})
-        if (s.size() >= scheme.size() && equalsNoCase(s.substr(0, scheme.size()), scheme)) return true;
+        if (s.size() >= scheme.size() && equalsNoCase(s.substr(0, scheme.size()), scheme))
+            return true;
     return false;
 }
 
@@ -76,7 +77,9 @@ std::int64_t getFileVersionInfoSize(StandInCall& c) {
 
 const std::vector<StandIn>& shell32StandIns() {
     static const std::vector<StandIn> table = {
-        {"ShellExecuteA", shellExecute, "the launch of Starten: a program, or a document's associated program, without a shell; web addresses to the desktop"},
+        {"ShellExecuteA", shellExecute,
+         "the launch of Starten: a program, or a document's associated program, without a shell; "
+         "web addresses to the desktop"},
     };
     return table;
 }
@@ -97,7 +100,8 @@ const std::vector<StandIn>& shlwapiStandIns() {
 
 const std::vector<StandIn>& versionStandIns() {
     static const std::vector<StandIn> table = {
-        {"GetFileVersionInfoSizeA", getFileVersionInfoSize, "0: Linux files have no version resource"},
+        {"GetFileVersionInfoSizeA", getFileVersionInfoSize,
+         "0: Linux files have no version resource"},
     };
     return table;
 }

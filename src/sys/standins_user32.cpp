@@ -4,9 +4,9 @@
 
 #include "base/cp1252.h"
 #include "interp/runtime.h"
+#include "platform/dialogs.h"
 #include "sys/media_beep.h"
 #include "sys/standin_tables.h"
-#include "platform/dialogs.h"
 
 namespace orbek {
 
@@ -18,22 +18,33 @@ constexpr std::string_view kDefaultCaption = "Fehler";
 // MB_* bits: the button set in the low four bits, the icon in the next four.
 DialogButtons buttonsOf(std::int64_t type) {
     switch (type & 0xF) {
-        case 1: return DialogButtons::OkCancel;
-        case 2: return DialogButtons::AbortRetryIgnore;
-        case 3: return DialogButtons::YesNoCancel;
-        case 4: return DialogButtons::YesNo;
-        case 5: return DialogButtons::RetryCancel;
-        default: return DialogButtons::Ok;
+        case 1:
+            return DialogButtons::OkCancel;
+        case 2:
+            return DialogButtons::AbortRetryIgnore;
+        case 3:
+            return DialogButtons::YesNoCancel;
+        case 4:
+            return DialogButtons::YesNo;
+        case 5:
+            return DialogButtons::RetryCancel;
+        default:
+            return DialogButtons::Ok;
     }
 }
 
 DialogIcon iconOf(std::int64_t type) {
     switch (type & 0xF0) {
-        case 0x10: return DialogIcon::Error;
-        case 0x20: return DialogIcon::Question;
-        case 0x30: return DialogIcon::Warning;
-        case 0x40: return DialogIcon::Information;
-        default: return DialogIcon::None;
+        case 0x10:
+            return DialogIcon::Error;
+        case 0x20:
+            return DialogIcon::Question;
+        case 0x30:
+            return DialogIcon::Warning;
+        case 0x40:
+            return DialogIcon::Information;
+        default:
+            return DialogIcon::None;
     }
 }
 
@@ -52,11 +63,20 @@ std::int64_t messageBeep(StandInCall& c) {
     const auto type = static_cast<std::uint32_t>(c.number(0));
     BeepKind kind = BeepKind::Plain;
     switch (type) {
-        case 0x10: kind = BeepKind::Error; break;
-        case 0x20: kind = BeepKind::Question; break;
-        case 0x30: kind = BeepKind::Exclamation; break;
-        case 0x40: kind = BeepKind::Information; break;
-        default: break;
+        case 0x10:
+            kind = BeepKind::Error;
+            break;
+        case 0x20:
+            kind = BeepKind::Question;
+            break;
+        case 0x30:
+            kind = BeepKind::Exclamation;
+            break;
+        case 0x40:
+            kind = BeepKind::Information;
+            break;
+        default:
+            break;
     }
     systemBeep(c.rt, kind);
     return 1;
@@ -67,8 +87,10 @@ std::int64_t messageBeep(StandInCall& c) {
 const std::vector<StandIn>& user32StandIns() {
     static const std::vector<StandIn> table = [] {
         std::vector<StandIn> t = {
-            {"MessageBoxA", messageBox, "a message box of our dialog layer; the answer's button number"},
-            {"MessageBeep", messageBeep, "the sound-theme sound of the icon kind, else the plain beep"},
+            {"MessageBoxA", messageBox,
+             "a message box of our dialog layer; the answer's button number"},
+            {"MessageBeep", messageBeep,
+             "the sound-theme sound of the icon kind, else the plain beep"},
         };
         for (const auto* part : {&user32WindowStandIns(), &user32DeviceContextStandIns()})
             t.insert(t.end(), part->begin(), part->end());

@@ -48,7 +48,8 @@ std::int64_t getWindowText(StandInCall& c) {
     const std::int64_t size = c.number(2);
     if (!w.valid() || size <= 0 || !c.memory(1)) return 0;
     std::string t = w.title();
-    if (static_cast<std::int64_t>(t.size()) > size - 1) t.resize(static_cast<std::size_t>(size - 1));
+    if (static_cast<std::int64_t>(t.size()) > size - 1)
+        t.resize(static_cast<std::size_t>(size - 1));
     c.writeText(1, t);
     return static_cast<std::int64_t>(t.size());
 }
@@ -66,7 +67,8 @@ std::int64_t setWindowText(StandInCall& c) {
 bool writeRect(StandInCall& c, std::size_t i, int left, int top, int right, int bottom) {
     std::string bytes;
     for (std::int64_t v : {left, top, right, bottom})
-        for (int k = 0; k < 4; ++k) bytes += static_cast<char>(static_cast<std::uint64_t>(v) >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            bytes += static_cast<char>(static_cast<std::uint64_t>(v) >> (8 * k));
     return c.memory(i) && c.writeBytes(i, 0, bytes);
 }
 
@@ -160,36 +162,64 @@ std::int64_t getSystemMetrics(StandInCall& c) {
         bottom = std::max(bottom, m.bottom);
     }
     switch (c.number(0)) {
-        case 0: return primary->right - primary->left;                  // SM_CXSCREEN
-        case 1: return primary->bottom - primary->top;                  // SM_CYSCREEN
-        case 2: case 3: return 17;                                      // scroll bar sizes
-        case 4: return 23;                                              // SM_CYCAPTION
-        case 5: case 6: return 1;                                       // SM_CXBORDER, SM_CYBORDER
-        case 11: case 12: case 13: case 14: return 32;                  // icon and cursor size
-        case 16: return primary->workRight - primary->workLeft;         // SM_CXFULLSCREEN
-        case 17: return primary->workBottom - primary->workTop;         // SM_CYFULLSCREEN
-        case 19: return 1;                                              // SM_MOUSEPRESENT
-        case 43: return 3;                                              // SM_CMOUSEBUTTONS
-        case 49: case 50: return 16;                                    // small icon size
-        case 61: return primary->workRight - primary->workLeft;         // SM_CXMAXIMIZED
-        case 62: return primary->workBottom - primary->workTop;         // SM_CYMAXIMIZED
-        case 76: return left;                                           // SM_XVIRTUALSCREEN
-        case 77: return top;                                            // SM_YVIRTUALSCREEN
-        case 78: return right - left;                                   // SM_CXVIRTUALSCREEN
-        case 79: return bottom - top;                                   // SM_CYVIRTUALSCREEN
-        case 80: return static_cast<std::int64_t>(monitors.size());     // SM_CMONITORS
-        default: return 0;
+        case 0:
+            return primary->right - primary->left;  // SM_CXSCREEN
+        case 1:
+            return primary->bottom - primary->top;  // SM_CYSCREEN
+        case 2:
+        case 3:
+            return 17;  // scroll bar sizes
+        case 4:
+            return 23;  // SM_CYCAPTION
+        case 5:
+        case 6:
+            return 1;  // SM_CXBORDER, SM_CYBORDER
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+            return 32;  // icon and cursor size
+        case 16:
+            return primary->workRight - primary->workLeft;  // SM_CXFULLSCREEN
+        case 17:
+            return primary->workBottom - primary->workTop;  // SM_CYFULLSCREEN
+        case 19:
+            return 1;  // SM_MOUSEPRESENT
+        case 43:
+            return 3;  // SM_CMOUSEBUTTONS
+        case 49:
+        case 50:
+            return 16;  // small icon size
+        case 61:
+            return primary->workRight - primary->workLeft;  // SM_CXMAXIMIZED
+        case 62:
+            return primary->workBottom - primary->workTop;  // SM_CYMAXIMIZED
+        case 76:
+            return left;  // SM_XVIRTUALSCREEN
+        case 77:
+            return top;  // SM_YVIRTUALSCREEN
+        case 78:
+            return right - left;  // SM_CXVIRTUALSCREEN
+        case 79:
+            return bottom - top;  // SM_CYVIRTUALSCREEN
+        case 80:
+            return static_cast<std::int64_t>(monitors.size());  // SM_CMONITORS
+        default:
+            return 0;
     }
 }
 
 // GetCursorPos(POINT buffer of 8 bytes).
 std::int64_t getCursorPos(StandInCall& c) {
     int x = 0, y = 0;
-    if (c.rt.windows) c.rt.windows->pointerPos(x, y);
-    else if (c.rt.sys->screen.pointer) c.rt.sys->screen.pointer(x, y);
+    if (c.rt.windows)
+        c.rt.windows->pointerPos(x, y);
+    else if (c.rt.sys->screen.pointer)
+        c.rt.sys->screen.pointer(x, y);
     std::string bytes;
     for (std::int64_t v : {x, y})
-        for (int k = 0; k < 4; ++k) bytes += static_cast<char>(static_cast<std::uint64_t>(v) >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            bytes += static_cast<char>(static_cast<std::uint64_t>(v) >> (8 * k));
     return boolean(c.memory(0) && c.writeBytes(0, 0, bytes));
 }
 
@@ -231,28 +261,37 @@ std::int64_t getKeyState(StandInCall& c) {
 
 const std::vector<StandIn>& user32WindowStandIns() {
     static const std::vector<StandIn> table = {
-        {"GetForegroundWindow", getForegroundWindow, "our active display window, else the desktop's active window"},
+        {"GetForegroundWindow", getForegroundWindow,
+         "our active display window, else the desktop's active window"},
         {"GetActiveWindow", getActiveWindow, "our active display window, else 0"},
-        {"FindWindowA", findWindow, "the first top-level window of that title (our captions first) or X11 class"},
+        {"FindWindowA", findWindow,
+         "the first top-level window of that title (our captions first) or X11 class"},
         {"GetWindowTextA", getWindowText, "a window's title: our caption or the X11 window name"},
         {"GetWindowTextLengthA", getWindowTextLength, "the length of that title"},
         {"SetWindowTextA", setWindowText, "sets our caption or the X11 window name"},
         {"GetWindowRect", getWindowRect, "the outer rectangle in screen pixels"},
         {"GetClientRect", getClientRect, "0, 0 and the inner size in pixels"},
         {"MoveWindow", moveWindow, "moves and sizes the window, in screen pixels"},
-        {"SetWindowPos", setWindowPos, "moves, sizes, shows, hides and keeps on top, after its flags"},
-        {"ShowWindow", showWindow, "hides, shows, minimises, maximises or restores; whether it was visible"},
+        {"SetWindowPos", setWindowPos,
+         "moves, sizes, shows, hides and keeps on top, after its flags"},
+        {"ShowWindow", showWindow,
+         "hides, shows, minimises, maximises or restores; whether it was visible"},
         {"IsWindow", isWindow, "whether the handle names our window or an existing X11 window"},
         {"IsWindowVisible", isWindowVisible, "whether the window is shown (mapped)"},
         {"IsIconic", isIconic, "whether the window is minimised (an X11 window: unmapped)"},
-        {"IsZoomed", isZoomed, "whether our window is maximised; other programs' windows do not tell"},
-        {"SetForegroundWindow", setForegroundWindow, "activates the window (EWMH for other programs)"},
+        {"IsZoomed", isZoomed,
+         "whether our window is maximised; other programs' windows do not tell"},
+        {"SetForegroundWindow", setForegroundWindow,
+         "activates the window (EWMH for other programs)"},
         {"BringWindowToTop", setForegroundWindow, "the same as SetForegroundWindow"},
-        {"GetWindowThreadProcessId", getWindowThreadProcessId, "the window's process id, also as the thread id"},
-        {"GetSystemMetrics", getSystemMetrics, "screen, work area and monitor sizes of our screen layer; fixed widget sizes"},
+        {"GetWindowThreadProcessId", getWindowThreadProcessId,
+         "the window's process id, also as the thread id"},
+        {"GetSystemMetrics", getSystemMetrics,
+         "screen, work area and monitor sizes of our screen layer; fixed widget sizes"},
         {"GetCursorPos", getCursorPos, "the pointer position in screen pixels"},
         {"SetCursorPos", setCursorPos, "moves the pointer the runtime keeps over its windows"},
-        {"GetAsyncKeyState", getAsyncKeyState, "key and mouse button state of our windows: down, pressed since asked"},
+        {"GetAsyncKeyState", getAsyncKeyState,
+         "key and mouse button state of our windows: down, pressed since asked"},
         {"GetKeyState", getKeyState, "key and mouse button state of our windows: down"},
     };
     return table;

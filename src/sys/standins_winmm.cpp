@@ -52,12 +52,10 @@ bool systemSound(std::string_view name, BeepKind& kind) {
     static const struct {
         const char* name;
         BeepKind kind;
-    } sounds[] = {{"SystemAsterisk", BeepKind::Information},
-                  {"SystemExclamation", BeepKind::Exclamation},
-                  {"SystemHand", BeepKind::Error},
-                  {"SystemQuestion", BeepKind::Question},
-                  {"SystemDefault", BeepKind::Plain},
-                  {".Default", BeepKind::Plain}};
+    } sounds[] = {
+        {"SystemAsterisk", BeepKind::Information}, {"SystemExclamation", BeepKind::Exclamation},
+        {"SystemHand", BeepKind::Error},           {"SystemQuestion", BeepKind::Question},
+        {"SystemDefault", BeepKind::Plain},        {".Default", BeepKind::Plain}};
     for (const auto& s : sounds)
         if (equalsNoCase(name, s.name)) {
             kind = s.kind;
@@ -102,7 +100,8 @@ const std::vector<StandIn>& winmmStandIns() {
         {"timeGetTime", timeGetTime, "milliseconds of the monotonic clock, 32 bits"},
         {"mciSendStringA", mciSendString, "runs a command string on our multimedia devices"},
         {"mciGetErrorStringA", mciGetErrorString, "the German text of a multimedia error code"},
-        {"PlaySoundA", playSound, "plays a wave file (or a system sound) through the wave-sound service"},
+        {"PlaySoundA", playSound,
+         "plays a wave file (or a system sound) through the wave-sound service"},
         {"sndPlaySoundA", sndPlaySound, "the same with the flags as second argument"},
     };
     return table;

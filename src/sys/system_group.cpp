@@ -15,10 +15,10 @@
 #include "sys/foreign_access.h"
 #include "sys/power_events.h"
 #include "sys/sys_names.h"
+#include "sys/sys_state.h"
 #include "vars/builtin_names.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
-#include "sys/sys_state.h"
 
 namespace orbek {
 

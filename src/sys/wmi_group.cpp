@@ -10,10 +10,10 @@
 #include "interp/line_services.h"
 #include "interp/runtime.h"
 #include "sys/ipc_commands.h"
+#include "sys/ipc_state.h"
 #include "sys/wmi_session.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
-#include "sys/ipc_state.h"
 
 namespace orbek {
 

@@ -16,11 +16,11 @@
 #include "interp/runtime.h"
 #include "ui/event_dispatch.h"
 #include "ui/hit_test.h"
+#include "ui/ui_state.h"
 #include "ui/units.h"
 #include "ui/window_core.h"
 #include "vars/evaluator.h"
 #include "vars/variables.h"
-#include "ui/ui_state.h"
 
 namespace orbek {
 

@@ -9,9 +9,9 @@
 #include "interp/line_services.h"
 #include "interp/runtime.h"
 #include "ui/draw_commands.h"
+#include "ui/graphics.h"
 #include "vars/evaluator.h"
 #include "vars/subst.h"
-#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -37,8 +37,8 @@ void ausgabeCommand(Runtime& rt, std::string& parameter) {
         element = target.substr(dot + 1);
     }
     bool windowFound = false;
-    DrawSurface* s = lookups.surface(rt, named ? window : std::string(), element, !named,
-                                     windowFound);
+    DrawSurface* s =
+        lookups.surface(rt, named ? window : std::string(), element, !named, windowFound);
     if (!s) {
         if (named && !windowFound)
             RaiseError(rt, kTargetWindowHead.str() + window + kTargetWindowTail.str(),
@@ -74,17 +74,29 @@ void ausgabeCommand(Runtime& rt, std::string& parameter) {
                 st.currentY = y < 0 ? s->heightMm() + y : y;
                 break;
             }
-            case 'C': st.foreColour = GetColor(rt, v); break;
-            case 'L': s->clear(); break;
-            case 'F': st.font.bold = true; break;
-            case 'U': st.font.underline = true; break;
-            case 'K': st.font.italic = true; break;
+            case 'C':
+                st.foreColour = GetColor(rt, v);
+                break;
+            case 'L':
+                s->clear();
+                break;
+            case 'F':
+                st.font.bold = true;
+                break;
+            case 'U':
+                st.font.underline = true;
+                break;
+            case 'K':
+                st.font.italic = true;
+                break;
             case 'S': {
                 const double size = finite(Rechne(rt, v));
                 if (size > 0 && size < 2000) st.font.size = size;
                 break;
             }
-            case 'N': st.font.name = v; break;
+            case 'N':
+                st.font.name = v;
+                break;
             case 'Z': {
                 const double width = out.wrapWidth > 0 ? out.wrapWidth : s->textWidthMm(text);
                 st.currentX = (s->widthMm() - width) / 2;
@@ -99,18 +111,29 @@ void ausgabeCommand(Runtime& rt, std::string& parameter) {
             case 'R':
                 if (out.angle == 0) text += "\r\n";
                 break;
-            case 'B': right = true; break;
-            case 'T': centred = true; break;
-            case 'I': out.wrapWidth = std::max(0.0, finite(Rechne(rt, v))); break;
-            case 'M': out.clipOutline = true; break;
-            default: break;
+            case 'B':
+                right = true;
+                break;
+            case 'T':
+                centred = true;
+                break;
+            case 'I':
+                out.wrapWidth = std::max(0.0, finite(Rechne(rt, v)));
+                break;
+            case 'M':
+                out.clipOutline = true;
+                break;
+            default:
+                break;
         }
     }
 
     if (out.wrapWidth <= 0 && (right || centred)) {
         const double width = s->textWidthMm(text);
-        if (xGiven) st.currentX -= right ? width : width / 2;
-        else st.currentX = right ? s->widthMm() - width : (s->widthMm() - width) / 2;
+        if (xGiven)
+            st.currentX -= right ? width : width / 2;
+        else
+            st.currentX = right ? s->widthMm() - width : (s->widthMm() - width) / 2;
     }
     out.align = right ? 1 : centred ? 2 : 0;
     // Every output removes an earlier text clip; with M the new one takes its place.

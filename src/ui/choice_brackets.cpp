@@ -22,7 +22,8 @@ std::string farbwahl(Runtime& rt, const Bracket& b) {
     req.title = kColorTitle.str();
     req.color = static_cast<std::int32_t>(GetColor(rt, b.parameter));
     for (int i = 0; i < kCustomColours; ++i)
-        req.customColors.push_back(static_cast<std::int32_t>(colourOf(kGreyStep * i, kGreyStep * i, kGreyStep * i)));
+        req.customColors.push_back(
+            static_cast<std::int32_t>(colourOf(kGreyStep * i, kGreyStep * i, kGreyStep * i)));
     const InputResult res = rt.dialogs.chooseColor(req);
     if (res.answer != answer::Ok) return {};
     return res.text;

@@ -7,8 +7,8 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "interp/runtime.h"
-#include "vars/evaluator.h"
 #include "ui/graphics.h"
+#include "vars/evaluator.h"
 
 namespace orbek {
 

@@ -23,9 +23,9 @@ constexpr Cp1252Literal kInputTitle{"Eingabe"};
 // An input dialog that was cancelled yields this text.
 constexpr std::string_view kCancelledInput = "~~";
 
-constexpr DialogButtons kButtonSets[] = {DialogButtons::Ok,          DialogButtons::OkCancel,
-                                         DialogButtons::AbortRetryIgnore, DialogButtons::YesNoCancel,
-                                         DialogButtons::YesNo,       DialogButtons::RetryCancel};
+constexpr DialogButtons kButtonSets[] = {
+    DialogButtons::Ok,          DialogButtons::OkCancel, DialogButtons::AbortRetryIgnore,
+    DialogButtons::YesNoCancel, DialogButtons::YesNo,    DialogButtons::RetryCancel};
 
 void meldung(Runtime& rt, std::string& parameter) {
     std::string message = parameter, options;
@@ -45,13 +45,31 @@ void meldung(Runtime& rt, std::string& parameter) {
             break;
         }
         switch (c) {
-            case 'F': box.icon = DialogIcon::Question; title = kTitleQuestion.str(); break;
-            case 'A': box.icon = DialogIcon::Warning; title = kTitleAttention.str(); break;
-            case 'I': box.icon = DialogIcon::Information; title = kTitleInfo.str(); break;
-            case 'S': box.icon = DialogIcon::Error; title = kTitleStop.str(); break;
-            case 'M': box.systemModal = true; break;
-            case 'N': box.buttons = DialogButtons::Ok; break;
-            case '-': cancelEnds = false; break;
+            case 'F':
+                box.icon = DialogIcon::Question;
+                title = kTitleQuestion.str();
+                break;
+            case 'A':
+                box.icon = DialogIcon::Warning;
+                title = kTitleAttention.str();
+                break;
+            case 'I':
+                box.icon = DialogIcon::Information;
+                title = kTitleInfo.str();
+                break;
+            case 'S':
+                box.icon = DialogIcon::Error;
+                title = kTitleStop.str();
+                break;
+            case 'M':
+                box.systemModal = true;
+                break;
+            case 'N':
+                box.buttons = DialogButtons::Ok;
+                break;
+            case '-':
+                cancelEnds = false;
+                break;
             default:
                 if (c >= '0' && c <= '5') box.buttons = kButtonSets[c - '0'];
                 break;

@@ -18,7 +18,7 @@ inline constexpr int kStyleSolid = 0, kStyleInvisible = 5, kLastDrawStyle = 6;
 
 struct FontState {
     std::string name = "Arial";  // cp1252
-    double size = 8.25;           // points
+    double size = 8.25;          // points
     bool bold = false;
     bool italic = false;
     bool underline = false;

@@ -30,8 +30,7 @@ std::vector<std::pair<std::string, std::string>> parseFileFilters(std::string_vi
 std::string multipleFilesResult(std::string_view folder, const std::vector<std::string>& names) {
     if (names.size() == 1) {
         std::string f(folder);
-        if (!f.empty() && f.back() != '\\' && f.back() != '/')
-            f += (f.front() == '/' ? '/' : '\\');
+        if (!f.empty() && f.back() != '\\' && f.back() != '/') f += (f.front() == '/' ? '/' : '\\');
         return f + names.front();
     }
     std::string out = "\"" + std::string(folder) + "\"";

@@ -29,7 +29,9 @@ void dateiwahl(Runtime& rt, std::string& parameter) {
     while (GetNextOption(options, letter, value, pos)) {
         value = DoSubst(rt, value, 0);
         switch (letter) {
-            case 'T': req.title = value; break;
+            case 'T':
+                req.title = value;
+                break;
             case 'V':
                 // A name that ends in a separator is the folder to start in.
                 if (!value.empty() && (value.back() == '\\' || value.back() == '/')) {
@@ -39,12 +41,23 @@ void dateiwahl(Runtime& rt, std::string& parameter) {
                     req.fileName = value;
                 }
                 break;
-            case 'E': req.filters = parseFileFilters(value); break;
-            case 'M': req.mustExist = true; break;
-            case 'U': req.multiple = true; break;
-            case 'S': req.save = true; break;
-            case 'C': emptyOnCancel = true; break;
-            default: break;
+            case 'E':
+                req.filters = parseFileFilters(value);
+                break;
+            case 'M':
+                req.mustExist = true;
+                break;
+            case 'U':
+                req.multiple = true;
+                break;
+            case 'S':
+                req.save = true;
+                break;
+            case 'C':
+                emptyOnCancel = true;
+                break;
+            default:
+                break;
         }
     }
     if (req.folder.empty()) req.folder = currentFolder();

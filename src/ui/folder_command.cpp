@@ -13,21 +13,21 @@
 #include "ui/chooser_commands.h"
 #include "ui/chooser_texts.h"
 #include "ui/folder_path_check.h"
-#include "vars/variables.h"
 #include "ui/input_state.h"
+#include "vars/variables.h"
 
 namespace orbek {
 
 namespace {
 
 bool isFolder(const std::string& scriptPath) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(nativePath(scriptPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // A drive can be made current when the table maps it to a folder that is there.
 bool driveReady(char letter) {
-    struct stat st{};
+    struct stat st {};
     const std::string root = driveFolder(std::string(1, letter) + ":");
     return !root.empty() && ::stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -93,6 +93,8 @@ void verzeichniswahl(Runtime& rt, std::string& parameter) {
 
 }  // namespace
 
-void registerFolderCommand(CommandTable& table) { table.add(cmd::Verzeichniswahl, verzeichniswahl); }
+void registerFolderCommand(CommandTable& table) {
+    table.add(cmd::Verzeichniswahl, verzeichniswahl);
+}
 
 }  // namespace orbek

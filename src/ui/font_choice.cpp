@@ -31,17 +31,23 @@ std::optional<FontChoice> parseFontChoice(std::string_view text) {
         if (field == 0) {
             f.name = part;  // may be empty: no face chosen
         } else if (field == 1) {
-            if (part.empty() || part.size() > 4 || part.find_first_not_of("0123456789") != std::string::npos)
+            if (part.empty() || part.size() > 4 ||
+                part.find_first_not_of("0123456789") != std::string::npos)
                 return std::nullopt;
             f.size = std::stoi(part);
             if (f.size < 1 || f.size > kLargestSize) return std::nullopt;
         } else {
             const std::string mark = upper(part);
-            if (mark == "B") f.bold = true;
-            else if (mark == "I") f.italic = true;
-            else if (mark == "U") f.underline = true;
-            else if (mark == "S") f.strikeOut = true;
-            else return std::nullopt;
+            if (mark == "B")
+                f.bold = true;
+            else if (mark == "I")
+                f.italic = true;
+            else if (mark == "U")
+                f.underline = true;
+            else if (mark == "S")
+                f.strikeOut = true;
+            else
+                return std::nullopt;
         }
         ++field;
     }

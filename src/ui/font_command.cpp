@@ -30,11 +30,13 @@ int fontTarget(Runtime& rt, const std::string& target, bool& missing) {
     missing = false;
     WindowSystem* ws = windowSystem(rt);
     if (!ws) return 0;
-    if (!startsWithNoCase(target, kDisplayPrefix)) return findElementById(*ws, currentWindow(rt), target);
+    if (!startsWithNoCase(target, kDisplayPrefix))
+        return findElementById(*ws, currentWindow(rt), target);
     std::string rest = target.substr(kDisplayPrefix.size());
     if (!rest.empty() && rest[0] == '(') {
         const std::size_t close = rest.find(')');
-        const std::string window = rest.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+        const std::string window =
+            rest.substr(1, close == std::string::npos ? std::string::npos : close - 1);
         if (!ActivateWindow(rt, window, false)) {
             RaiseError(rt, targetWindowMissing(window), kFontTitle.view(), false);
             missing = true;

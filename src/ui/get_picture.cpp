@@ -12,10 +12,10 @@
 #include "platform/atomic_file.h"
 #include "platform/win_path.h"
 #include "ui/bmp_writer.h"
+#include "ui/graphics.h"
 #include "ui/pe_icons.h"
 #include "ui/picture_spec.h"
 #include "vars/evaluator.h"
-#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -105,9 +105,10 @@ bool loadForm(Runtime& rt, PictureBuffer& buf, const PictureSpec& spec) {
 
 void crop(Runtime& rt, PictureBuffer& buf, const PictureSpec& spec) {
     double v[4];
-    for (int i = 0; i < 4; ++i) v[i] = spec.crop[static_cast<std::size_t>(i)].empty()
-                                           ? 0.0
-                                           : Rechne(rt, spec.crop[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 4; ++i)
+        v[i] = spec.crop[static_cast<std::size_t>(i)].empty()
+                   ? 0.0
+                   : Rechne(rt, spec.crop[static_cast<std::size_t>(i)]);
     const auto px = [](double mm, double mmPerPx) {
         const double p = mm / mmPerPx;
         return std::isfinite(p) && std::fabs(p) < 1.0e6 ? static_cast<int>(roundHalfEven(p)) : 0;
@@ -122,9 +123,8 @@ bool GetPicture(Runtime& rt, std::string_view specText, std::int64_t background,
     if (!rt.graphics->buffer && rt.graphics->needBuffer) rt.graphics->needBuffer(rt);
     PictureBuffer* buf = rt.graphics->buffer.get();
     if (!buf) return false;
-    const ColourNumber bg = background < 0 || background > kMaxColour
-                                ? kWhite
-                                : static_cast<ColourNumber>(background);
+    const ColourNumber bg =
+        background < 0 || background > kMaxColour ? kWhite : static_cast<ColourNumber>(background);
     if (!keep) buf->reset(bg);
     const PictureSpec spec = parsePictureSpec(specText);
     if (spec.text.empty()) return false;

@@ -30,14 +30,14 @@ std::vector<GradientStrip> gradientStrips(int start, int size, ColourNumber a, C
     strips.reserve(static_cast<std::size_t>(steps));
     for (int k = 1; k <= steps; ++k) {
         const int kk = back && k > steps / 2 ? steps - k : k;
-        const ColourNumber c =
-            colourOf(component(red(a), red(b), kk, steps, back),
-                     component(green(a), green(b), kk, steps, back),
-                     component(blue(a), blue(b), kk, steps, back));
+        const ColourNumber c = colourOf(component(red(a), red(b), kk, steps, back),
+                                        component(green(a), green(b), kk, steps, back),
+                                        component(blue(a), blue(b), kk, steps, back));
         // Each strip starts one pixel before the end of the previous one, so that rounding
         // never leaves a gap; the first starts at the area's start.
-        const int from = k == 1 ? start
-                                : start + static_cast<int>(roundHalfEven(double(k - 1) * size / steps)) - 1;
+        const int from =
+            k == 1 ? start
+                   : start + static_cast<int>(roundHalfEven(double(k - 1) * size / steps)) - 1;
         const int to = start + static_cast<int>(roundHalfEven(double(k) * size / steps));
         if (to > from) strips.push_back({from, to, c});
     }

@@ -12,9 +12,9 @@
 #include "interp/runtime.h"
 #include "ui/draw_commands.h"
 #include "ui/get_picture.h"
+#include "ui/graphics.h"
 #include "vars/evaluator.h"
 #include "vars/subst.h"
-#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -41,7 +41,7 @@ struct Grafik {
     Grafik(Runtime& r, DrawSurface* surface) : rt(r), s(surface) {}
     Runtime& rt;
     DrawSurface* s;
-    bool fromEdge = true;  // negative X/Y count from the right/bottom edge (until N)
+    bool fromEdge = true;           // negative X/Y count from the right/bottom edge (until N)
     bool keepNegativeSize = false;  // N or 6 anywhere in the options
     double marginX = 0, marginY = 0;
     double x = 0, y = 0, w = 0, h = 0;
@@ -123,8 +123,10 @@ struct Grafik {
                 break;
             }
             case 'L':
-                if (w == 0 && h == 0) s->point({pxX(x), pxY(y)});
-                else s->line({pxX(x), pxY(y)}, {pxX(x + w), pxY(y + h)});
+                if (w == 0 && h == 0)
+                    s->point({pxX(x), pxY(y)});
+                else
+                    s->line({pxX(x), pxY(y)}, {pxX(x + w), pxY(y + h)});
                 break;
             case '6':
                 polygonOrFill();
@@ -144,7 +146,9 @@ struct Grafik {
     void stateOption(char letter, const std::string& value) {
         DrawState& st = s->state();
         switch (letter) {
-            case 'N': fromEdge = false; break;
+            case 'N':
+                fromEdge = false;
+                break;
             case 'P':
                 if (rt.graphics->printerPage) {
                     if (DrawSurface* page = rt.graphics->printerPage(rt)) {
@@ -158,8 +162,12 @@ struct Grafik {
                 if (s->isPrinter() && rt.graphics->printerMargins)
                     rt.graphics->printerMargins(rt, marginX, marginY);
                 break;
-            case 'X': x = fromRight(num(value)) - (s->isPrinter() ? marginX : 0); break;
-            case 'Y': y = fromBottom(num(value)) - (s->isPrinter() ? marginY : 0); break;
+            case 'X':
+                x = fromRight(num(value)) - (s->isPrinter() ? marginX : 0);
+                break;
+            case 'Y':
+                y = fromBottom(num(value)) - (s->isPrinter() ? marginY : 0);
+                break;
             case 'W':
                 w = num(value);
                 wGiven = true;
@@ -175,10 +183,18 @@ struct Grafik {
                 st.fillStyle = f >= 0 && f <= kLastFillStyle ? f : kFillSolid;
                 break;
             }
-            case 'D': st.drawWidth = std::clamp(toInt32HalfEven(num(value)), 0, 10000); break;
-            case 'G': st.drawStyle = std::clamp(toInt32HalfEven(num(value)), 0, kLastDrawStyle); break;
-            case 'C': st.foreColour = GetColor(rt, value); break;
-            case 'M': second = GetColor(rt, value); break;
+            case 'D':
+                st.drawWidth = std::clamp(toInt32HalfEven(num(value)), 0, 10000);
+                break;
+            case 'G':
+                st.drawStyle = std::clamp(toInt32HalfEven(num(value)), 0, kLastDrawStyle);
+                break;
+            case 'C':
+                st.foreColour = GetColor(rt, value);
+                break;
+            case 'M':
+                second = GetColor(rt, value);
+                break;
             case '1':
                 list1 = value;
                 a1 = num(splitList(value).front());
@@ -189,32 +205,63 @@ struct Grafik {
                 a2 = num(splitList(value).front());
                 a2Given = true;
                 break;
-            case '7': st.drawMode = kDrawXor; break;
-            case '8': corner = num(value); break;
-            case '4': chord = true; break;
-            case 'B': picture = true; break;
-            case 'I': spec = value; break;
-            case 'J': srcX = num(value); break;
-            case 'K': srcY = num(value); break;
-            case 'S': srcW = num(value); srcWGiven = true; break;
-            case 'T': srcH = num(value); srcHGiven = true; break;
+            case '7':
+                st.drawMode = kDrawXor;
+                break;
+            case '8':
+                corner = num(value);
+                break;
+            case '4':
+                chord = true;
+                break;
+            case 'B':
+                picture = true;
+                break;
+            case 'I':
+                spec = value;
+                break;
+            case 'J':
+                srcX = num(value);
+                break;
+            case 'K':
+                srcY = num(value);
+                break;
+            case 'S':
+                srcW = num(value);
+                srcWGiven = true;
+                break;
+            case 'T':
+                srcH = num(value);
+                srcHGiven = true;
+                break;
             case 'U': {
                 const double u = num(value);
                 how.transparentFromCorner = u < 0;
-                if (u > 0) how.transparent = GetColor(rt, value);
-                else if (u == 0) how.transparent = kBlack;
-                else how.transparent.reset();
+                if (u > 0)
+                    how.transparent = GetColor(rt, value);
+                else if (u == 0)
+                    how.transparent = kBlack;
+                else
+                    how.transparent.reset();
                 break;
             }
-            case '5': how.painter = true; break;
+            case '5':
+                how.painter = true;
+                break;
             case '9': {
                 const double p = num(value);
                 how.alpha = std::clamp(static_cast<int>(roundHalfEven(255.0 - p * 2.55)), 1, 255);
                 break;
             }
-            case 'V': how.angle = num(value); break;
-            case '0': how.tile = !value.empty() && upperChar(value.front()) == 'T'; break;
-            default: drawOption(letter, value); break;
+            case 'V':
+                how.angle = num(value);
+                break;
+            case '0':
+                how.tile = !value.empty() && upperChar(value.front()) == 'T';
+                break;
+            default:
+                drawOption(letter, value);
+                break;
         }
     }
 
@@ -254,7 +301,8 @@ void grafikCommand(Runtime& rt, std::string& parameter) {
         element = target.substr(dot + 1);
     }
     bool windowFound = false;
-    DrawSurface* s = lookups.surface(rt, found ? window : std::string(), element, true, windowFound);
+    DrawSurface* s =
+        lookups.surface(rt, found ? window : std::string(), element, true, windowFound);
     if (!s) return;
 
     Grafik g(rt, s);

@@ -28,28 +28,28 @@ struct PxPoint {
 
 // How one picture of the buffer is put on a surface (Grafik B).
 struct PictureDraw {
-    PxRect source;  // region of the buffer's picture
-    PxRect target;  // where it goes; w and h are the drawn size
+    PxRect source;                            // region of the buffer's picture
+    PxRect target;                            // where it goes; w and h are the drawn size
     std::optional<ColourNumber> transparent;  // pixels of this colour are left out
     bool transparentFromCorner = false;       // the transparent colour is the top-left pixel
-    bool painter = false;   // drawn by the picture painter (smooth scaling) instead of a copy
-    int alpha = -1;         // 1 … 255 constant alpha; -1 none
-    double angle = 0;       // degrees, clockwise; rotated about (x + source w/2, y + source h/2)
-    bool tile = false;      // repeated in steps of the source size over the target box
+    bool painter = false;  // drawn by the picture painter (smooth scaling) instead of a copy
+    int alpha = -1;        // 1 … 255 constant alpha; -1 none
+    double angle = 0;      // degrees, clockwise; rotated about (x + source w/2, y + source h/2)
+    bool tile = false;     // repeated in steps of the source size over the target box
 };
 
 // One piece of text output (Ausgabe) at the state's current position.
 struct TextWrite {
-    std::string text;      // cp1252, CR LF line breaks
-    int angle = 0;         // degrees, clockwise
-    double wrapWidth = 0;  // millimetres; 0 means no wrapping
-    int align = 0;         // with wrapping: 0 left, 1 right, 2 centred
+    std::string text;          // cp1252, CR LF line breaks
+    int angle = 0;             // degrees, clockwise
+    double wrapWidth = 0;      // millimetres; 0 means no wrapping
+    int align = 0;             // with wrapping: 0 left, 1 right, 2 centred
     bool clipOutline = false;  // the text becomes the clip outline instead of being painted
 };
 
 // A window, picture box or printer page with its drawing state.
 class DrawSurface {
-public:
+  public:
     virtual ~DrawSurface() = default;
     virtual DrawState& state() = 0;
     // The inner area in millimetres and the device's pixels per millimetre.
@@ -90,7 +90,7 @@ public:
 
 // The picture buffer that `GetPicture` fills: one picture in pixels with a background colour.
 class PictureBuffer {
-public:
+  public:
     virtual ~PictureBuffer() = default;
     virtual void reset(ColourNumber background) = 0;
     virtual bool present() const = 0;
@@ -124,8 +124,7 @@ struct WindowLookups {
                                bool create, bool& windowFound)>
         surface;
     // Loads the picture of an image element of a window (empty: current) into the buffer.
-    std::function<bool(Runtime&, std::string_view window, std::string_view element,
-                       PictureBuffer&)>
+    std::function<bool(Runtime&, std::string_view window, std::string_view element, PictureBuffer&)>
         elementPicture;
     // Loads a screenshot of the inner area of the window with that title (empty: foreground).
     std::function<bool(Runtime&, std::string_view title, PictureBuffer&)> windowShot;

@@ -38,7 +38,7 @@ std::vector<std::string> programGroups() {
     while (dirent* e = ::readdir(d)) {
         const std::string n = e->d_name;
         if (n == "." || n == "..") continue;
-        struct stat st{};
+        struct stat st {};
         if (::stat((folder + "/" + n).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             out.push_back(utf8ToCp1252(n));
     }

@@ -13,13 +13,13 @@
 #include "interp/line_services.h"
 #include "interp/runtime.h"
 #include "platform/win_path.h"
+#include "ui/input_state.h"
 #include "ui/pointer_options.h"
 #include "ui/send_keys.h"
 #include "ui/window_core.h"
 #include "ui/window_system.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
-#include "ui/input_state.h"
 
 namespace orbek {
 
@@ -116,7 +116,8 @@ void mauszeiger(Runtime& rt, std::string& parameter) {
 bool setSendKeys(Runtime& rt, const Target& t) {
     // A malformed string types nothing, as the platform refuses it whole.
     const auto strokes = parseSendKeys(t.value);
-    if (strokes && !strokes->empty() && rt.input->hooks.typeKeys) rt.input->hooks.typeKeys(*strokes);
+    if (strokes && !strokes->empty() && rt.input->hooks.typeKeys)
+        rt.input->hooks.typeKeys(*strokes);
     return true;
 }
 

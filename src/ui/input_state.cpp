@@ -2,8 +2,8 @@
 #include "ui/input_state.h"
 
 #include "interp/runtime.h"
-#include "ui/virtual_keys.h"
 #include "ui/ui_state.h"
+#include "ui/virtual_keys.h"
 
 namespace orbek {
 

@@ -19,9 +19,9 @@
 #include "ui/property_names.h"
 #include "ui/units.h"
 #include "ui/window_core.h"
+#include "ui/window_system.h"
 #include "vars/evaluator.h"
 #include "vars/subst.h"
-#include "ui/window_system.h"
 
 namespace orbek {
 

@@ -21,10 +21,10 @@
 #include "ui/menu_system.h"
 #include "ui/units.h"
 #include "ui/window_core.h"
+#include "ui/window_system.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
 #include "vars/variables.h"
-#include "ui/window_system.h"
 
 namespace orbek {
 

@@ -16,9 +16,11 @@ constexpr std::uint32_t kGroupIconType = 14;
 constexpr std::uint32_t kMaxEntries = 65536;
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view data) : d_(data) {}
-    bool has(std::uint64_t at, std::uint64_t n) const { return at <= d_.size() && n <= d_.size() - at; }
+    bool has(std::uint64_t at, std::uint64_t n) const {
+        return at <= d_.size() && n <= d_.size() - at;
+    }
     std::uint32_t u8(std::uint64_t at) const { return static_cast<unsigned char>(d_[at]); }
     std::uint32_t u16(std::uint64_t at) const { return u8(at) | (u8(at + 1) << 8); }
     std::uint32_t u32(std::uint64_t at) const { return u16(at) | (u16(at + 2) << 16); }
@@ -26,7 +28,7 @@ public:
         return d_.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(n));
     }
 
-private:
+  private:
     std::string_view d_;
 };
 

@@ -5,8 +5,8 @@
 #include "base/text.h"
 #include "interp/runtime.h"
 #include "ui/get_picture.h"
-#include "vars/name_registry.h"
 #include "ui/graphics.h"
+#include "vars/name_registry.h"
 
 namespace orbek {
 
@@ -29,6 +29,8 @@ bool setBildSpeichern(Runtime& rt, const Target& t) {
 
 }  // namespace
 
-void registerPictureSpecialNames(SpecialRegistry& r) { r.addTarget("BILDSPEICHERN", setBildSpeichern); }
+void registerPictureSpecialNames(SpecialRegistry& r) {
+    r.addTarget("BILDSPEICHERN", setBildSpeichern);
+}
 
 }  // namespace orbek

@@ -75,7 +75,8 @@ PictureSpec parsePictureSpec(std::string_view spec) {
         for (std::size_t i = 0; i < out.crop.size() && !numbers.empty(); ++i) {
             const std::size_t next = numbers.find(';');
             out.crop[i].assign(numbers.substr(0, next));
-            numbers = next == std::string_view::npos ? std::string_view() : numbers.substr(next + 1);
+            numbers =
+                next == std::string_view::npos ? std::string_view() : numbers.substr(next + 1);
         }
         text = text.substr(0, semi) + "%";
     }
@@ -126,10 +127,14 @@ CardRequest cardRequest(std::int64_t n) {
         r.mode += 2;
         n = -n;
     }
-    if (n >= 1 && n <= 13) n = 4 * n - 3;
-    else if (n >= 14 && n <= 26) n = 4 * n - 54;
-    else if (n >= 27 && n <= 39) n = 4 * n - 105;
-    else if (n >= 40 && n <= 52) n = 4 * n - 160;
+    if (n >= 1 && n <= 13)
+        n = 4 * n - 3;
+    else if (n >= 14 && n <= 26)
+        n = 4 * n - 54;
+    else if (n >= 27 && n <= 39)
+        n = 4 * n - 105;
+    else if (n >= 40 && n <= 52)
+        n = 4 * n - 160;
     r.index = n >= kCardIndexLimit ? kCardIndexLimit : static_cast<int>(n);
     r.valid = n < kCardIndexLimit;
     return r;

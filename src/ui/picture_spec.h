@@ -27,11 +27,11 @@ enum class PictureForm {
 
 struct PictureSpec {
     PictureForm form = PictureForm::Empty;
-    std::string text;      // the specification after the cropping was cut off, own case
-    std::string window;    // Display: the window name (empty: the current window)
-    std::string element;   // Display: the element id, when ".ELEMENT(id)" follows
+    std::string text;     // the specification after the cropping was cut off, own case
+    std::string window;   // Display: the window name (empty: the current window)
+    std::string element;  // Display: the element id, when ".ELEMENT(id)" follows
     bool hasElement = false;
-    std::string argument;  // title, card number, driver number, file, name, or the plain text
+    std::string argument;    // title, card number, driver number, file, name, or the plain text
     std::string iconNumber;  // Program: the icon number text after "," or ";" (empty: none)
     bool cropped = false;
     std::array<std::string, 4> crop;  // x, y, w, h as expression texts (missing ones empty)

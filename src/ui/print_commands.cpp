@@ -9,11 +9,11 @@
 #include "interp/runtime.h"
 #include "ui/colors.h"
 #include "ui/get_picture.h"
+#include "ui/graphics.h"
 #include "ui/printer.h"
 #include "vars/evaluator.h"
 #include "vars/subst.h"
 #include "vars/variables.h"
-#include "ui/graphics.h"
 
 namespace orbek {
 

@@ -4,8 +4,8 @@
 
 #include "base/text.h"
 #include "interp/runtime.h"
-#include "ui/printer.h"
 #include "ui/graphics.h"
+#include "ui/printer.h"
 
 namespace orbek {
 
@@ -16,7 +16,9 @@ constexpr std::size_t kComparedNameLength = 31;
 
 }  // namespace
 
-Printer* printerOf(Runtime& rt) { return rt.graphics->printer ? rt.graphics->printer(rt) : nullptr; }
+Printer* printerOf(Runtime& rt) {
+    return rt.graphics->printer ? rt.graphics->printer(rt) : nullptr;
+}
 
 void SelectPrinter(Runtime& rt, std::string_view name) {
     Printer* p = printerOf(rt);

@@ -10,10 +10,10 @@
 #include "interp/line_services.h"
 #include "interp/program_end.h"
 #include "interp/runtime.h"
+#include "ui/ui_state.h"
 #include "ui/window_core.h"
 #include "vars/evaluator.h"
 #include "vars/variables.h"
-#include "ui/ui_state.h"
 
 namespace orbek {
 
@@ -78,15 +78,25 @@ void status(Runtime& rt, std::string& parameter) {
                 drawStatusBar(rt);
                 break;
             }
-            case 'V': gradient = true; break;
+            case 'V':
+                gradient = true;
+                break;
             case 'O':
                 colour = GetColor(rt, value);
                 colourSet = true;
                 break;
-            case 'F': statusText = value; break;
-            case 'C': sw->setCaption(value); break;
-            case 'X': sw->setLeft(twips(rt, value)); break;
-            case 'Y': sw->setTop(twips(rt, value)); break;
+            case 'F':
+                statusText = value;
+                break;
+            case 'C':
+                sw->setCaption(value);
+                break;
+            case 'X':
+                sw->setLeft(twips(rt, value));
+                break;
+            case 'Y':
+                sw->setTop(twips(rt, value));
+                break;
             case 'W': {
                 int w = twips(rt, value);
                 if (w < kStatusMinWidthTwips) w = kStatusMinWidthTwips;
@@ -95,15 +105,26 @@ void status(Runtime& rt, std::string& parameter) {
                 drawStatusBar(rt);
                 break;
             }
-            case 'N': sw->disableCancel(); break;
-            case 'R': st.cancelOnlyEvent = true; break;
-            case 'T': sw->setTopmost(true); break;
-            case 'S': showAgain = true; break;
-            case 'I': owner = findWindowByName(rt, value); break;
+            case 'N':
+                sw->disableCancel();
+                break;
+            case 'R':
+                st.cancelOnlyEvent = true;
+                break;
+            case 'T':
+                sw->setTopmost(true);
+                break;
+            case 'S':
+                showAgain = true;
+                break;
+            case 'I':
+                owner = findWindowByName(rt, value);
+                break;
             case 'U':
                 if (st.closeWindow) st.closeWindow(rt);
                 return;
-            default: break;
+            default:
+                break;
         }
     }
     sw->setStatusLine(statusText);

@@ -14,7 +14,7 @@ namespace orbek {
 class Runtime;
 
 class StatusWindow {
-public:
+  public:
     virtual ~StatusWindow() = default;
     virtual bool isVisible() const = 0;
     virtual void setText(std::string_view text) = 0;  // the main text (cp1252)

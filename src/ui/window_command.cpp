@@ -205,7 +205,9 @@ void fenster(Runtime& rt, std::string& parameter) {
             case 'P': {
                 // A picture specification, loaded on the window's background colour.
                 const auto back = ws->property(w, "BackColor");
-                loadPictureInto(rt, w, value, back && back->numeric ? static_cast<std::int64_t>(back->number) : -1);
+                loadPictureInto(
+                    rt, w, value,
+                    back && back->numeric ? static_cast<std::int64_t>(back->number) : -1);
                 break;
             }
             case 'D':

@@ -9,10 +9,10 @@
 #include "interp/label_lookup.h"
 #include "interp/program_end.h"
 #include "interp/runtime.h"
-#include "vars/evaluator.h"
-#include "vars/variables.h"
 #include "ui/input_state.h"
 #include "ui/window_system.h"
+#include "vars/evaluator.h"
+#include "vars/variables.h"
 
 namespace orbek {
 

@@ -54,7 +54,6 @@ int findElementById(WindowSystem& ws, int w, std::string_view id);
 int findElementOfKind(WindowSystem& ws, int w, ElementKind kind, std::string_view id,
                       bool wholeTag = false);
 
-
 // `SetToContainer`: puts element `e` into the current window ("name") or into a picture box of
 // it ("name.id"); an empty target does nothing.
 void SetToContainer(Runtime& rt, int e, std::string_view target);

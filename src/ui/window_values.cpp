@@ -10,19 +10,19 @@
 #include "base/text.h"
 #include "interp/errors.h"
 #include "interp/runtime.h"
+#include "ui/animation.h"
+#include "ui/hit_test.h"
+#include "ui/input_state.h"
 #include "ui/list_system.h"
 #include "ui/list_values.h"
 #include "ui/menu_system.h"
-#include "ui/animation.h"
-#include "ui/hit_test.h"
 #include "ui/property_names.h"
+#include "ui/ui_state.h"
 #include "ui/units.h"
 #include "ui/window_core.h"
 #include "ui/window_system.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
-#include "ui/input_state.h"
-#include "ui/ui_state.h"
 
 namespace orbek {
 

@@ -127,7 +127,8 @@ class Reader {
         if (n == 0 || !p.has(1, 2 * n)) return;
         WmfShape& s = add(kind);
         s.points.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) s.points.push_back({p.s16(1 + 2 * i), p.s16(2 + 2 * i)});
+        for (std::size_t i = 0; i < n; ++i)
+            s.points.push_back({p.s16(1 + 2 * i), p.s16(2 + 2 * i)});
     }
     void polyPolygon(const Params& p) {
         if (!p.has(0)) return;
@@ -294,7 +295,8 @@ void Reader::record(int function, const Params& p) {
             o.font.italic = flags.size() == 3 && flags[0] != 0;
             o.font.underline = flags.size() == 3 && flags[1] != 0;
             o.font.strikeOut = flags.size() == 3 && flags[2] != 0;
-            std::string_view face = p.bytesAt(18, std::min<std::size_t>(32, p.size() > 18 ? p.size() - 18 : 0));
+            std::string_view face =
+                p.bytesAt(18, std::min<std::size_t>(32, p.size() > 18 ? p.size() - 18 : 0));
             face = face.substr(0, face.find('\0'));
             o.font.face.assign(face);
             create(o);

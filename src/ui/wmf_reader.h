@@ -16,8 +16,8 @@ struct WmfPoint {
 };
 
 struct WmfPen {
-    int style = 0;  // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none
-    int width = 0;  // logical units; 0 is one pixel
+    int style = 0;             // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none
+    int width = 0;             // logical units; 0 is one pixel
     std::uint32_t colour = 0;  // 0x00BBGGRR
 };
 
@@ -36,7 +36,17 @@ struct WmfFont {
 };
 
 enum class WmfShapeKind {
-    Line, Polyline, Polygon, PolyPolygon, Rectangle, RoundRect, Ellipse, Arc, Pie, Chord, Text,
+    Line,
+    Polyline,
+    Polygon,
+    PolyPolygon,
+    Rectangle,
+    RoundRect,
+    Ellipse,
+    Arc,
+    Pie,
+    Chord,
+    Text,
     Pixel
 };
 

@@ -560,9 +560,15 @@ bool quickValue(std::string_view text, double& out) {
     if (op == std::string_view::npos) return plainWhole(text, out);
     if (!plainWhole(text.substr(0, op), a) || !plainWhole(text.substr(op + 1), b)) return false;
     switch (text[op]) {
-        case '+': out = a + b; return true;
-        case '-': out = a - b; return true;
-        default: out = a * b; return true;
+        case '+':
+            out = a + b;
+            return true;
+        case '-':
+            out = a - b;
+            return true;
+        default:
+            out = a * b;
+            return true;
     }
 }
 }  // namespace

@@ -19,9 +19,12 @@ bool isNumericText(std::string_view s) {
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     bool digits = false, point = false;
     for (; i < s.size(); ++i) {
-        if (s[i] >= '0' && s[i] <= '9') digits = true;
-        else if ((s[i] == '.' || s[i] == ',') && !point) point = true;
-        else break;
+        if (s[i] >= '0' && s[i] <= '9')
+            digits = true;
+        else if ((s[i] == '.' || s[i] == ',') && !point)
+            point = true;
+        else
+            break;
     }
     if (!digits) return false;
     if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
@@ -57,7 +60,7 @@ std::int32_t clVariablen::FindIndex(std::string_view key) const {
     if (isNumericText(key)) {
         const double n = roundHalfEven(leadingDecimalNumber(key));
         return n >= 1 && n <= static_cast<double>(entries_.size()) ? static_cast<std::int32_t>(n)
-                                                                    : 0;
+                                                                   : 0;
     }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const bool equal =

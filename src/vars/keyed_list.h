@@ -10,7 +10,7 @@
 namespace orbek {
 
 class clVariablen {
-public:
+  public:
     void ClearArray() { entries_.clear(); }
     // A numeric key addresses a position (and renames that entry to the number text); any
     // other key addresses the first entry with that key, or appends one.
@@ -32,7 +32,7 @@ public:
     // The position (1 … count) that `key` addresses, or 0.
     std::int32_t FindIndex(std::string_view key) const;
 
-private:
+  private:
     struct Entry {
         std::string key, value;
     };

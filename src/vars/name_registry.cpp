@@ -61,8 +61,8 @@ std::string errorTime(const LastErrorInfo& e) {
         const std::time_t t = std::chrono::system_clock::to_time_t(e.Time);
         std::tm tm{};
         localtime_r(&t, &tm);
-        serial = civilToOleDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                                tm.tm_min, tm.tm_sec)
+        serial = civilToOleDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                                tm.tm_sec)
                      .value_or(0.0);
     }
     return formatNumberAs(serial, "Long Time");

@@ -17,8 +17,9 @@ class Runtime;
 // One bracket of a text, cut into the pieces the handlers use. All views point into the text
 // being substituted or into `nameBuffer`; they live while the handler runs.
 struct Bracket {
-    std::string_view content;    // between "[" and "]"
-    std::string_view format;     // after the first "§" ("" when none or when it belongs to the parameter)
+    std::string_view content;  // between "[" and "]"
+    std::string_view
+        format;  // after the first "§" ("" when none or when it belongs to the parameter)
     std::string_view parameter;  // after the first space of the name text, own letter case
     std::string_view name;       // upper-cased, "OB." removed, a trailing "$" kept (the full name)
     std::string_view key;        // the name without one trailing "$"
@@ -26,7 +27,7 @@ struct Bracket {
     std::string_view item;       // key after its first "."
     std::string_view index;      // between "(" and the final ")" of the group word
     std::string_view ownCaseName;  // the name in its own letter case, "OB." and "$" removed
-    int mode = 0;                // 0 normal, other values: no side effects wanted
+    int mode = 0;                  // 0 normal, other values: no side effects wanted
     bool hasDot = false;
 
     std::string upperParameter() const;
@@ -37,8 +38,8 @@ struct Target {
     std::string_view upperName;    // the whole name as written, upper-cased
     std::string_view trimmedName;  // the name without surrounding spaces, own letter case
     std::string_view value;
-    std::string_view parameter;    // after the first space, trimmed, upper-cased
-    std::string_view key;          // "OB." and one trailing "$" removed
+    std::string_view parameter;  // after the first space, trimmed, upper-cased
+    std::string_view key;        // "OB." and one trailing "$" removed
     std::string_view group, item, index;
 };
 

@@ -78,9 +78,12 @@ bool setErrorHandling(Runtime& rt, const Target& t) {
     std::int16_t& handling = rt.flow.LastError.Handling;
     handling = static_cast<std::int16_t>(leadingInteger(t.value));
     const std::string word = upper(t.value);
-    if (word == "ABBRECHEN") handling = 2;
-    else if (word == "IGNORIEREN") handling = 5;
-    else if (word == "WIEDERHOLEN") handling = 4;
+    if (word == "ABBRECHEN")
+        handling = 2;
+    else if (word == "IGNORIEREN")
+        handling = 5;
+    else if (word == "WIEDERHOLEN")
+        handling = 4;
     return true;
 }
 
@@ -124,11 +127,10 @@ bool SetSpecialTarget(Runtime& rt, std::string_view upperName, std::string_view 
     }
     // Window and element targets, reached through the window prefix or a leading ".".
     if (reg.windowTarget && reg.windowTarget(rt, t)) return true;
-    if (auto it = reg.targets.find(key); it != reg.targets.end() && it->second(rt, t))
-        return true;
+    if (auto it = reg.targets.find(key); it != reg.targets.end() && it->second(rt, t)) return true;
     if (dot != std::string_view::npos) {
-        if (auto g = reg.targetGroups.find(t.group); g != reg.targetGroups.end() &&
-                                                      g->second(rt, t))
+        if (auto g = reg.targetGroups.find(t.group);
+            g != reg.targetGroups.end() && g->second(rt, t))
             return true;
     }
     // Dotted names go to the plugins; what no plugin takes is a plain variable (function

@@ -13,8 +13,8 @@
 #include "interp/interrupt.h"
 #include "interp/label_lookup.h"
 #include "interp/runtime.h"
-#include "vars/evaluator.h"
 #include "vars/bracket_item.h"
+#include "vars/evaluator.h"
 #include "vars/text_pattern.h"
 #include "vars/text_sort.h"
 

@@ -10,8 +10,8 @@
 #include "base/text.h"
 #include "interp/line_services.h"
 #include "interp/runtime.h"
-#include "vars/evaluator.h"
 #include "vars/bracket_item.h"
+#include "vars/evaluator.h"
 #include "vars/variable_store.h"
 
 namespace orbek {

@@ -23,7 +23,7 @@ constexpr Cp1252Literal kLimitTitle{"Fehler bei der Ersetzung"};
 // Holds the no-side-effect flag for the time of one call and restores the caller's on every
 // exit, so that a nested call cannot clear the flag of a preview still running.
 class PreviewScope {
-public:
+  public:
     PreviewScope(SubstState& st, int mode) : st_(st), saved_(st.previewMode) {
         st.previewMode = static_cast<std::int16_t>(mode);
     }
@@ -31,7 +31,7 @@ public:
     PreviewScope(const PreviewScope&) = delete;
     PreviewScope& operator=(const PreviewScope&) = delete;
 
-private:
+  private:
     SubstState& st_;
     int saved_;
 };

@@ -70,7 +70,8 @@ void substPlanned(Runtime& rt, std::string_view text, SubstPlan& plan, std::stri
         case SubstPlan::Kind::Full:
             substituteFully(rt, text, out);
             return;
-        default: break;
+        default:
+            break;
     }
     out.assign(text);
     DoSubstInPlace(rt, out, 0);

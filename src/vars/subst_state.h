@@ -26,7 +26,7 @@ struct ExactHash {
 // names and groups are fixed at start-up), so the cut can be kept; the values are read anew
 // every time.
 struct SubstTemplate {
-    bool simple = false;             // false: the text needs the full scan
+    bool simple = false;                // false: the text needs the full scan
     std::vector<std::string> literals;  // literals.size() == names.size() + 1
     std::vector<std::string> names;     // bracket contents as written
 };

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -166,8 +166,16 @@ void applyFunction(Runtime& rt, TextWork& w, char f) {
 // Whether option `letter` leaves the result as it is (it only sets a part of the working state).
 bool leavesResult(char letter) {
     switch (letter) {
-        case 'H': case 'O': case 'G': case 'W': case 'Q':
-        case 'U': case 'T': case 'P': case 'I': case 'S':
+        case 'H':
+        case 'O':
+        case 'G':
+        case 'W':
+        case 'Q':
+        case 'U':
+        case 'T':
+        case 'P':
+        case 'I':
+        case 'S':
             return true;
         default:
             return false;
@@ -311,7 +319,8 @@ void TextCommand(Runtime& rt, std::string& parameter) {
     // new texts.
     const std::string_view all = parameter;
     const std::size_t equals = all.find('=');
-    std::string_view rest = equals == std::string_view::npos ? std::string_view() : all.substr(equals + 1);
+    std::string_view rest =
+        equals == std::string_view::npos ? std::string_view() : all.substr(equals + 1);
     std::string name;
     substPlanned(rt, all.substr(0, equals), line->name, name);
     std::string_view options;

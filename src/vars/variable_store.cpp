@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <charconv>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -175,7 +174,8 @@ AddResult VariableStore::addTo(VariableTable::Entry& e, double step) {
     double sum = current + step;
     if (sum != std::trunc(sum) && std::isfinite(sum)) {
         char buf[400];  // the longest fixed form of a double with 15 decimals fits
-        const auto printed = std::to_chars(buf, buf + sizeof buf, sum, std::chars_format::fixed, 15);
+        const auto printed =
+            std::to_chars(buf, buf + sizeof buf, sum, std::chars_format::fixed, 15);
         if (printed.ec == std::errc()) std::from_chars(buf, printed.ptr, sum);
     }
     if (shadowable(sum)) {

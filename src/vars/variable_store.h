@@ -79,7 +79,7 @@ struct AddResult {
 };
 
 class VariableStore {
-public:
+  public:
     VariableStore();
     // Positions are 16-bit signed numbers in the scripts' world: at most 32767 variables.
     static constexpr std::int32_t kMaxVariables = 32767;
@@ -129,7 +129,7 @@ public:
     // Set when a write was refused because the table is full; cleared by whoever reports it.
     bool overflow = false;
 
-private:
+  private:
     // The entry of `name`, made empty when missing; null when the table is full.
     VariableTable::Entry* entryFor(std::string_view name);
     // The entry `ref` names, through its remembered position when that still holds; null when

@@ -43,8 +43,7 @@ void reportOverflow(Runtime& rt) {
 void SetVar(Runtime& rt, std::string_view name, std::string_view value, bool bypassSpecial) {
     if (!bypassSpecial) {
         const SpecialRegistry& reg = *rt.vars.subst.names;
-        if (mayBeSpecial(reg, name) &&
-            SetSpecialTarget(rt, upper(name), value, trimView(name)))
+        if (mayBeSpecial(reg, name) && SetSpecialTarget(rt, upper(name), value, trimView(name)))
             return;
     }
     if (!rt.vars.SetVar(name, value)) reportOverflow(rt);

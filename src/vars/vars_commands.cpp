@@ -12,9 +12,9 @@
 #include "interp/line_services.h"
 #include "interp/runtime.h"
 #include "vars/oem_text.h"
-#include "vars/subst_state.h"
 #include "vars/subst.h"
 #include "vars/subst_plan.h"
+#include "vars/subst_state.h"
 #include "vars/variables.h"
 
 namespace orbek {
@@ -181,19 +181,32 @@ void variablen(Runtime& rt, std::string& parameter) {
     std::int32_t pos = 0;
     while (GetNextOption(parameter, letter, value, pos)) {
         switch (letter) {
-            case 'L': pending = -1; break;
-            case 'S': pending = 1; break;
-            case 'W': pending = 0; break;
+            case 'L':
+                pending = -1;
+                break;
+            case 'S':
+                pending = 1;
+                break;
+            case 'W':
+                pending = 0;
+                break;
             case 'A':
                 if (pending != kNone) {
                     VarScope(rt, pending, value, rt.vars.saved);
                     pending = kNone;
                 }
                 break;
-            case 'T': swap = true; break;
-            case 'Q': q = value; break;
-            case 'Z': z = value; break;
-            default: break;
+            case 'T':
+                swap = true;
+                break;
+            case 'Q':
+                q = value;
+                break;
+            case 'Z':
+                z = value;
+                break;
+            default:
+                break;
         }
     }
     if (pending != kNone) VarScope(rt, pending, {}, rt.vars.saved);

@@ -1,10 +1,10 @@
 // One place that lists the command registrations of all subsystems. Registration is explicit
 // because self-registering objects in static libraries are dropped by the linker.
-#include "interp/command_table.h"
 #include "interp/command_registrations.h"
+#include "interp/command_table.h"
 #include "ui/list_commands.h"
-#include "ui/window_core.h"
 #include "ui/print_commands.h"
+#include "ui/window_core.h"
 
 namespace orbek {
 

@@ -1,19 +1,19 @@
 // One place that lists the special-name registrations of all subsystems. Registration is
 // explicit for the same reason as the command table's: self-registering objects in static
 // libraries are dropped by the linker.
-#include "vars/name_registry.h"
-#include "sys/file_info.h"
-#include "sys/ipc_commands.h"
 #include "interp/command_target.h"
 #include "interp/script_functions.h"
+#include "sys/file_info.h"
+#include "sys/ipc_commands.h"
 #include "sys/sys_names.h"
 #include "sys/window_messages.h"
-#include "vars/builtin_names.h"
+#include "ui/chooser_commands.h"
 #include "ui/input_commands.h"
 #include "ui/list_commands.h"
-#include "ui/window_core.h"
 #include "ui/print_commands.h"
-#include "ui/chooser_commands.h"
+#include "ui/window_core.h"
+#include "vars/builtin_names.h"
+#include "vars/name_registry.h"
 
 namespace orbek {
 

@@ -1,7 +1,7 @@
 // The command line: joining, switches, Linux paths, file name and parameter text, AUTORUN.
-#include <gtest/gtest.h>
-
 #include "app/command_line.h"
+
+#include <gtest/gtest.h>
 
 namespace orbek {
 namespace {
@@ -47,7 +47,9 @@ TEST(CommandLine, VersionSwitchAloneLeavesNothingToLoad) {
 }
 
 TEST(CommandLine, LinuxAbsolutePathsAreNotSwitches) {
-    auto isPath = [](const std::string& t) { return t.rfind("/opt/", 0) == 0 || t.rfind("/var/", 0) == 0; };
+    auto isPath = [](const std::string& t) {
+        return t.rfind("/opt/", 0) == 0 || t.rfind("/var/", 0) == 0;
+    };
     ParsedCommandLine p = parseCommandLine("/opt/x.ob3", isPath);
     EXPECT_EQ(p.fileName, "/opt/x.ob3");
     EXPECT_EQ(p.startOffset, 1);

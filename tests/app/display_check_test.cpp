@@ -1,13 +1,13 @@
 // The display check decides between Qt and terminal dialogs before Qt can end the process.
-#include <gtest/gtest.h>
+#include "app/display_check.h"
 
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
 
-#include "app/display_check.h"
 #include "support/test_support.h"
 
 namespace orbek {
@@ -34,11 +34,12 @@ TEST(DisplayCheck, SocketsDecide) {
         const char* x11;
         bool reachable;
     } rows[] = {
-        {nullptr, ":5", true},          {nullptr, ":5.0", true},       {nullptr, "unix:5", true},
-        {nullptr, ":6", false},         {nullptr, ":7", false},        {nullptr, "", false},
-        {nullptr, nullptr, false},      {nullptr, "localhost:10.0", true},
-        {"wayland-1", nullptr, true},   {"wayland-2", nullptr, false}, {"wayland-2", ":5", true},
-        {nullptr, ":x", false},
+        {nullptr, ":5", true},        {nullptr, ":5.0", true},
+        {nullptr, "unix:5", true},    {nullptr, ":6", false},
+        {nullptr, ":7", false},       {nullptr, "", false},
+        {nullptr, nullptr, false},    {nullptr, "localhost:10.0", true},
+        {"wayland-1", nullptr, true}, {"wayland-2", nullptr, false},
+        {"wayland-2", ":5", true},    {nullptr, ":x", false},
     };
     for (const Row& r : rows)
         EXPECT_EQ(displayReachable(r.wayland, r.x11, dir.path(), dir.path()), r.reachable)

@@ -17,8 +17,8 @@
 #include "interp/host.h"
 #include "interp/runtime.h"
 #include "platform/scripted_dialogs.h"
-#include "vars/name_registry.h"
 #include "ui/graphics.h"
+#include "vars/name_registry.h"
 
 namespace orbek {
 namespace {
@@ -41,27 +41,38 @@ const SpecialRegistry& names(const Runtime& rt) { return *rt.vars.subst.names; }
 
 const std::vector<HookRow>& hookTable() {
     static const std::vector<HookRow> rows = {
-        {"onDivisionByZero", [](const Runtime& r) { return bool(r.onDivisionByZero); }, Need::Always},
-        {"extractResources", [](const Runtime& r) { return bool(r.extractResources); }, Need::Always},
-        {"decoders.unscramble", [](const Runtime& r) { return bool(r.decoders.unscramble); }, Need::Always},
-        {"decoders.decrypt", [](const Runtime& r) { return bool(r.decoders.decrypt); }, Need::Always},
-        {"events.scriptEngine", [](const Runtime& r) { return bool(r.events.scriptEngine); }, Need::Always},
-        {"graphics.printer", [](const Runtime& r) { return bool(r.graphics->printer); }, Need::Always},
-        {"graphics.printerPage", [](const Runtime& r) { return bool(r.graphics->printerPage); }, Need::Always},
-        {"graphics.printerMargins", [](const Runtime& r) { return bool(r.graphics->printerMargins); },
+        {"onDivisionByZero", [](const Runtime& r) { return bool(r.onDivisionByZero); },
          Need::Always},
-        {"names.reportError", [](const Runtime& r) { return names(r).reportError != nullptr; }, Need::Always},
+        {"extractResources", [](const Runtime& r) { return bool(r.extractResources); },
+         Need::Always},
+        {"decoders.unscramble", [](const Runtime& r) { return bool(r.decoders.unscramble); },
+         Need::Always},
+        {"decoders.decrypt", [](const Runtime& r) { return bool(r.decoders.decrypt); },
+         Need::Always},
+        {"events.scriptEngine", [](const Runtime& r) { return bool(r.events.scriptEngine); },
+         Need::Always},
+        {"graphics.printer", [](const Runtime& r) { return bool(r.graphics->printer); },
+         Need::Always},
+        {"graphics.printerPage", [](const Runtime& r) { return bool(r.graphics->printerPage); },
+         Need::Always},
+        {"graphics.printerMargins",
+         [](const Runtime& r) { return bool(r.graphics->printerMargins); }, Need::Always},
+        {"names.reportError", [](const Runtime& r) { return names(r).reportError != nullptr; },
+         Need::Always},
         {"events.openUrl", [](const Runtime& r) { return bool(r.events.openUrl); }, Need::Desktop},
         {"builtins.clipboard.readClipboard",
          [](const Runtime& r) { return bool(r.builtins.clipboard.readClipboard); }, Need::Desktop},
         {"builtins.clipboard.writeClipboard",
          [](const Runtime& r) { return bool(r.builtins.clipboard.writeClipboard); }, Need::Desktop},
-        {"builtins.fontFamilies", [](const Runtime& r) { return bool(r.builtins.fontFamilies); }, Need::Desktop},
-        {"fileOps.fontResource", [](const Runtime& r) { return bool(r.fileOps.fontResource); }, Need::Desktop},
+        {"builtins.fontFamilies", [](const Runtime& r) { return bool(r.builtins.fontFamilies); },
+         Need::Desktop},
+        {"fileOps.fontResource", [](const Runtime& r) { return bool(r.fileOps.fontResource); },
+         Need::Desktop},
         // Empty means the system clock; a filled hook would freeze the time of every script.
-        {"builtins.localNow", [](const Runtime& r) { return bool(r.builtins.localNow); }, Need::Empty},
-        {"pluginCommand", [](const Runtime& r) { return bool(r.pluginCommand); }, Need::OwnerMissing,
-         "plugin manager"},
+        {"builtins.localNow", [](const Runtime& r) { return bool(r.builtins.localNow); },
+         Need::Empty},
+        {"pluginCommand", [](const Runtime& r) { return bool(r.pluginCommand); },
+         Need::OwnerMissing, "plugin manager"},
         {"names.pluginValue", [](const Runtime& r) { return names(r).pluginValue != nullptr; },
          Need::OwnerMissing, "plugin manager"},
         {"names.pluginTarget", [](const Runtime& r) { return names(r).pluginTarget != nullptr; },
@@ -71,24 +82,26 @@ const std::vector<HookRow>& hookTable() {
         {"names.windowTarget", [](const Runtime& r) { return names(r).windowTarget != nullptr; },
          Need::OwnerMissing, "display windows"},
         {"events.keys.pressedSinceLastTest",
-         [](const Runtime& r) { return bool(r.events.keys.pressedSinceLastTest); }, Need::OwnerMissing,
-         "keyboard state of the desktop layer"},
+         [](const Runtime& r) { return bool(r.events.keys.pressedSinceLastTest); },
+         Need::OwnerMissing, "keyboard state of the desktop layer"},
         {"events.keys.isDown", [](const Runtime& r) { return bool(r.events.keys.isDown); },
          Need::OwnerMissing, "keyboard state of the desktop layer"},
         {"events.keys.shiftState", [](const Runtime& r) { return bool(r.events.keys.shiftState); },
          Need::OwnerMissing, "keyboard state of the desktop layer"},
         {"events.windows.foregroundTitle",
-         [](const Runtime& r) { return bool(r.events.windows.foregroundTitle); }, Need::OwnerMissing,
-         "foreign windows"},
+         [](const Runtime& r) { return bool(r.events.windows.foregroundTitle); },
+         Need::OwnerMissing, "foreign windows"},
         {"events.windows.anyTitleMatches",
-         [](const Runtime& r) { return bool(r.events.windows.anyTitleMatches); }, Need::OwnerMissing,
-         "foreign windows"},
+         [](const Runtime& r) { return bool(r.events.windows.anyTitleMatches); },
+         Need::OwnerMissing, "foreign windows"},
         {"fileOps.status.setText", [](const Runtime& r) { return bool(r.fileOps.status.setText); },
          Need::OwnerMissing, "status window"},
-        {"fileOps.status.setStatus1", [](const Runtime& r) { return bool(r.fileOps.status.setStatus1); },
-         Need::OwnerMissing, "status window"},
-        {"fileOps.status.setPercent", [](const Runtime& r) { return bool(r.fileOps.status.setPercent); },
-         Need::OwnerMissing, "status window"},
+        {"fileOps.status.setStatus1",
+         [](const Runtime& r) { return bool(r.fileOps.status.setStatus1); }, Need::OwnerMissing,
+         "status window"},
+        {"fileOps.status.setPercent",
+         [](const Runtime& r) { return bool(r.fileOps.status.setPercent); }, Need::OwnerMissing,
+         "status window"},
         {"fileOps.status.close", [](const Runtime& r) { return bool(r.fileOps.status.close); },
          Need::OwnerMissing, "status window"},
     };
@@ -112,7 +125,8 @@ void checkHooks(const Runtime& rt, bool desktop) {
                 EXPECT_TRUE(filled) << row.name << " is not wired";
                 break;
             case Need::Desktop:
-                EXPECT_EQ(filled, desktop) << row.name << (desktop ? " is not wired" : " needs a display");
+                EXPECT_EQ(filled, desktop)
+                    << row.name << (desktop ? " is not wired" : " needs a display");
                 break;
             case Need::Empty:
                 EXPECT_FALSE(filled) << row.name << " must stay empty in production";

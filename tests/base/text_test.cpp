@@ -1,11 +1,12 @@
 // cp1252 conversion, case folding and number readers.
+#include "base/text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/cp1252.h"
 #include "base/numbers.h"
-#include "base/text.h"
 #include "base/wildcard.h"
 
 namespace orbek {
@@ -23,9 +24,9 @@ TEST(Cp1252, KnownCharacters) {
         const char* utf8;
         const char* cp1252;
     } rows[] = {
-        {"ä", "\xE4"}, {"€", "\x80"}, {"ß", "\xDF"}, {"Ÿ", "\x9F"}, {"¶", "\xB6"}, {"°", "\xB0"},
-        {"\xC2\x81", "\x81"},  // undefined byte keeps its place
-        {"中", "?"},            // outside cp1252
+        {"ä", "\xE4"}, {"€", "\x80"}, {"ß", "\xDF"},        {"Ÿ", "\x9F"},
+        {"¶", "\xB6"}, {"°", "\xB0"}, {"\xC2\x81", "\x81"},  // undefined byte keeps its place
+        {"中", "?"},                                         // outside cp1252
     };
     for (const Row& r : rows) EXPECT_EQ(utf8ToCp1252(r.utf8), r.cp1252) << r.utf8;
 }
@@ -37,23 +38,39 @@ TEST(Cp1252, MalformedUtf8KeepsItsBytes) {
 
 TEST(Cp1252, CompileTimeLiteral) {
     constexpr Cp1252Literal kText{"Ungültige Größe"};
-    EXPECT_EQ(kText.str(), "Ung\xFCltige Gr\xF6\xDF" "e");
+    EXPECT_EQ(kText.str(),
+              "Ung\xFCltige Gr\xF6\xDF"
+              "e");
 }
 
 TEST(CaseFolding, GermanAndWesternLetters) {
     EXPECT_EQ(upper("abc\xE4\xF6\xFC\xDF\x9A\xFF"), "ABC\xC4\xD6\xDC\xDF\x8A\x9F");
     EXPECT_EQ(lower("\xC4\x8A\x9F"), "\xE4\x9A\xFF");
     EXPECT_EQ(upper("\xF7"), "\xF7");  // the division sign has no case
-    EXPECT_TRUE(equalsNoCase("Gr\xF6\xDF" "e", "GR\xD6\xDF" "E"));
+    EXPECT_TRUE(
+        equalsNoCase("Gr\xF6\xDF"
+                     "e",
+                     "GR\xD6\xDF"
+                     "E"));
     EXPECT_EQ(findNoCase("xxHALLO", "hal"), 2u);
 }
 
 // The case-insensitive searches find what an exact search on both texts upper-cased finds.
 TEST(CaseFolding, SearchesAgreeWithUpperCasedExactSearch) {
-    const char* hays[] = {"", "a", "Hallo hALLO", "\xC4pfel \xE4pfel \xC4P", "\x8A\x9A\x9F\xFF",
-                          "Stra\xDF" "e STRASSE", "a\xD7" "b\xF7" "c", ";;a;;", "xyXYxY"};
-    const char* needles[] = {"",   "a",   "LLO",    "\xE4p", "\xC4",       "\x9A\xFF", "\xDF",
-                             "SS", "\xF7", "\xD7", ";",    ";;", "xy",    "Hallo hALLO!"};
+    const char* hays[] = {"",
+                          "a",
+                          "Hallo hALLO",
+                          "\xC4pfel \xE4pfel \xC4P",
+                          "\x8A\x9A\x9F\xFF",
+                          "Stra\xDF"
+                          "e STRASSE",
+                          "a\xD7"
+                          "b\xF7"
+                          "c",
+                          ";;a;;",
+                          "xyXYxY"};
+    const char* needles[] = {"",   "a",    "LLO",  "\xE4p", "\xC4", "\x9A\xFF", "\xDF",
+                             "SS", "\xF7", "\xD7", ";",     ";;",   "xy",       "Hallo hALLO!"};
     for (const char* h : hays) {
         const std::string H = upper(h);
         const std::string_view hay(h);
@@ -80,7 +97,8 @@ TEST(Numbers, RoundHalfEven) {
     struct Row {
         double in;
         double out;
-    } rows[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {2.51, 3}};
+    } rows[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},    {3.5, 4},
+                {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {2.51, 3}};
     for (const Row& r : rows) EXPECT_EQ(roundHalfEven(r.in), r.out) << r.in;
 }
 
@@ -88,8 +106,8 @@ TEST(Numbers, LeadingDecimalNumber) {
     struct Row {
         const char* in;
         double out;
-    } rows[] = {{"12abc", 12}, {"  -3.5x", -3.5}, {"", 0}, {"abc", 0}, {"1.3", 1.3},
-                {"2e3", 2000}, {"2e", 2}, {".5", 0.5}, {"+7", 7}, {"1,5", 1}};
+    } rows[] = {{"12abc", 12}, {"  -3.5x", -3.5}, {"", 0},     {"abc", 0}, {"1.3", 1.3},
+                {"2e3", 2000}, {"2e", 2},         {".5", 0.5}, {"+7", 7},  {"1,5", 1}};
     for (const Row& r : rows) EXPECT_DOUBLE_EQ(leadingDecimalNumber(r.in), r.out) << r.in;
 }
 
@@ -97,8 +115,14 @@ TEST(Numbers, VersionNumbers) {
     struct Row {
         const char* in;
         float out;
-    } rows[] = {{"1,3", 1.3f}, {"1.3", 1.3f}, {"1.000,5", 1000.5f}, {"1,000.5", 1000.5f}, {"1.000.000,5", 1000000.5f},
-                {"'2'.0", 2.0f}, {"", 0.0f}, {"x", 0.0f}};
+    } rows[] = {{"1,3", 1.3f},
+                {"1.3", 1.3f},
+                {"1.000,5", 1000.5f},
+                {"1,000.5", 1000.5f},
+                {"1.000.000,5", 1000000.5f},
+                {"'2'.0", 2.0f},
+                {"", 0.0f},
+                {"x", 0.0f}};
     for (const Row& r : rows) EXPECT_FLOAT_EQ(readVersionNumber(r.in), r.out) << r.in;
 }
 
@@ -108,9 +132,15 @@ TEST(Wildcards, DosFileNamePatterns) {
         const char* name;
         bool match;
     } rows[] = {
-        {"*.*", "abc", true},      {"*.*", "a.b", true},      {"*.", "abc", true},
-        {"*.", "a.txt", false},    {"*.txt", "A.TXT", true},  {"?.txt", "ab.txt", false},
-        {"a*.ob3", "AUTORUN.OB3", true}, {"x.*", "x", true},  {"*", "", true},
+        {"*.*", "abc", true},
+        {"*.*", "a.b", true},
+        {"*.", "abc", true},
+        {"*.", "a.txt", false},
+        {"*.txt", "A.TXT", true},
+        {"?.txt", "ab.txt", false},
+        {"a*.ob3", "AUTORUN.OB3", true},
+        {"x.*", "x", true},
+        {"*", "", true},
     };
     for (const Row& r : rows)
         EXPECT_EQ(matchFileWildcard(r.pattern, r.name), r.match) << r.pattern << " " << r.name;
@@ -122,9 +152,14 @@ TEST(Wildcards, LikePatterns) {
         const char* pattern;
         bool match;
     } rows[] = {
-        {"ANZEIGE_KLICK", "ANZEIGE_*", true}, {"A1", "A#", true},  {"AB", "A#", false},
-        {"B", "[A-C]", true},                 {"D", "[!A-C]", true}, {"X", "[X", false},
-        {"", "*", true},                      {"ABC", "A?C", true},
+        {"ANZEIGE_KLICK", "ANZEIGE_*", true},
+        {"A1", "A#", true},
+        {"AB", "A#", false},
+        {"B", "[A-C]", true},
+        {"D", "[!A-C]", true},
+        {"X", "[X", false},
+        {"", "*", true},
+        {"ABC", "A?C", true},
     };
     for (const Row& r : rows) EXPECT_EQ(likeMatch(r.text, r.pattern), r.match) << r.pattern;
 }

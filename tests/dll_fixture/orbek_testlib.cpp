@@ -53,8 +53,8 @@ std::int32_t tl_binary(char* p) {
 }
 
 // Eight arguments: more than the registers hold, so some go on the stack.
-std::int32_t tl_sum8(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
-                     std::int32_t e, std::int32_t f, std::int32_t g, std::int32_t h) {
+std::int32_t tl_sum8(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t e,
+                     std::int32_t f, std::int32_t g, std::int32_t h) {
     return a + 2 * b + 3 * c + 4 * d + 5 * e + 6 * f + 7 * g + 8 * h;
 }
 

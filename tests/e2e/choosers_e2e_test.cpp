@@ -26,12 +26,13 @@ RunResult run(const std::string& listing, const std::string& answers) {
 }
 
 TEST(ChoosersE2E, FileChoiceWithFilter) {
-    const RunResult r = run(
-        "Dateiwahl\tf=|T'Bild laden' V'C:\\Bilder\\' E'Bilder=*.bmp;*.gif\\*.txt' M\n"
-        "Meldung\t[f]|IN\n",
-        "1\tC:\\Bilder\\Bär.bmp\n");
+    const RunResult r =
+        run("Dateiwahl\tf=|T'Bild laden' V'C:\\Bilder\\' E'Bilder=*.bmp;*.gif\\*.txt' M\n"
+            "Meldung\t[f]|IN\n",
+            "1\tC:\\Bilder\\Bär.bmp\n");
     ASSERT_EQ(r.dialogs.size(), 2u) << r.log;
-    EXPECT_TRUE(contains(r.dialogs[0], "\"kind\":\"file\",\"title\":\"Bild laden\"")) << r.dialogs[0];
+    EXPECT_TRUE(contains(r.dialogs[0], "\"kind\":\"file\",\"title\":\"Bild laden\""))
+        << r.dialogs[0];
     EXPECT_TRUE(contains(r.dialogs[0], "\"value\":\"C:\\\\Bilder\\\\Bär.bmp\"")) << r.dialogs[0];
     EXPECT_EQ(textOf(r.dialogs[1]), "C:\\\\Bilder\\\\Bär.bmp");
 }
@@ -50,10 +51,11 @@ TEST(ChoosersE2E, CancelledFileChoice) {
 }
 
 TEST(ChoosersE2E, FolderChoiceRefusesABadPath) {
-    const RunResult r = run("Verzeichniswahl\tv=Wohin?|C:\\|C\nMeldung\t[v]|IN\n",
-                            "1\tC:\\a<b\n1\n1\tC:Daten\n");
+    const RunResult r =
+        run("Verzeichniswahl\tv=Wohin?|C:\\|C\nMeldung\t[v]|IN\n", "1\tC:\\a<b\n1\n1\tC:Daten\n");
     ASSERT_EQ(r.dialogs.size(), 3u) << r.log;
-    EXPECT_TRUE(contains(r.dialogs[0], "\"kind\":\"message\",\"title\":\"Bitte Verzeichnis wählen\""));
+    EXPECT_TRUE(
+        contains(r.dialogs[0], "\"kind\":\"message\",\"title\":\"Bitte Verzeichnis wählen\""));
     EXPECT_EQ(textOf(r.dialogs[0]), "Der eingegebene Pfad ist ungültig!\\r\\nC:\\\\a<b\\\\");
     EXPECT_TRUE(contains(r.dialogs[1], "\"kind\":\"folder\"")) << r.dialogs[1];
     EXPECT_TRUE(contains(r.dialogs[1], "\"text\":\"Wohin?\"")) << r.dialogs[1];
@@ -78,28 +80,31 @@ namespace orbek::test {
 namespace {
 
 TEST(ChoosersE2E, FontChoiceSetsTheSize) {
-    const RunResult r = run("Variable\tSchriftgröße=14\nSchriftwahl\ts=|Arial|\n"
-                            "Meldung\t[s];[Schriftgröße]|IN\n",
-                            "1\tTimes New Roman,12,B\n");
+    const RunResult r =
+        run("Variable\tSchriftgröße=14\nSchriftwahl\ts=|Arial|\n"
+            "Meldung\t[s];[Schriftgröße]|IN\n",
+            "1\tTimes New Roman,12,B\n");
     ASSERT_EQ(r.dialogs.size(), 2u) << r.log;
-    EXPECT_TRUE(contains(r.dialogs[0], "\"kind\":\"font\",\"title\":\"Schriftwahl\",\"text\":\"Arial,14\""))
+    EXPECT_TRUE(
+        contains(r.dialogs[0], "\"kind\":\"font\",\"title\":\"Schriftwahl\",\"text\":\"Arial,14\""))
         << r.dialogs[0];
     EXPECT_EQ(textOf(r.dialogs[1]), "Times New Roman;12");
 }
 
 TEST(ChoosersE2E, FontOfAWindow) {
-    const RunResult r = run("Fenster\tF|G'w'\nSchriftwahl\ts=||R'Anzeige(w)'\n"
-                            "Meldung\t[s];[Anzeige(w).Schriftart];[Anzeige(w).SchriftKursiv]|IN\n"
-                            "Schriftwahl\ts=||R'Anzeige(fehlt)'\nMeldung\tweiter|IN\n",
-                            "1\tCourier New,20,I\n");
+    const RunResult r =
+        run("Fenster\tF|G'w'\nSchriftwahl\ts=||R'Anzeige(w)'\n"
+            "Meldung\t[s];[Anzeige(w).Schriftart];[Anzeige(w).SchriftKursiv]|IN\n"
+            "Schriftwahl\ts=||R'Anzeige(fehlt)'\nMeldung\tweiter|IN\n",
+            "1\tCourier New,20,I\n");
     ASSERT_GE(r.dialogs.size(), 3u) << r.log;
     EXPECT_EQ(textOf(r.dialogs[1]), "Courier New;Courier New;-1");
     EXPECT_TRUE(contains(r.dialogs[2], "Zielfenster 'fehlt' nicht gefunden!")) << r.dialogs[2];
 }
 
 TEST(ChoosersE2E, ColourChoice) {
-    const RunResult r = run("Meldung\t<[FARBWAHL $255]>|IN\nMeldung\t<[FARBWAHL 4]>|IN\n",
-                            "1\t65280\n1\n2\n1\n");
+    const RunResult r =
+        run("Meldung\t<[FARBWAHL $255]>|IN\nMeldung\t<[FARBWAHL 4]>|IN\n", "1\t65280\n1\n2\n1\n");
     ASSERT_EQ(r.dialogs.size(), 4u) << r.log;
     EXPECT_TRUE(contains(r.dialogs[0], "\"kind\":\"color\"")) << r.dialogs[0];
     EXPECT_TRUE(contains(r.dialogs[0], "\"text\":\"255\""));
@@ -118,9 +123,11 @@ TEST(ChoosersE2E, FolderBrowserAndGroups) {
                 "Gruppenwahl\tg=Mein Programm|Neu\nMeldung\t<[g]>|IN\n");
     const RunResult r = runOrbek(dir, "s", "1\tC:\\Daten\\Neu\n1\n1\n1\n2\n");
     ASSERT_EQ(r.dialogs.size(), 6u) << r.log;
-    EXPECT_TRUE(contains(r.dialogs[0], "\"kind\":\"folder\",\"title\":\"Wohin\",\"text\":\"C:\\\\Daten\""));
+    EXPECT_TRUE(
+        contains(r.dialogs[0], "\"kind\":\"folder\",\"title\":\"Wohin\",\"text\":\"C:\\\\Daten\""));
     EXPECT_EQ(textOf(r.dialogs[1]), "C:\\\\Daten\\\\Neu\\\\");
-    EXPECT_TRUE(contains(r.dialogs[2], "\"kind\":\"group\",\"title\":\"Gruppe wählen\",\"text\":\"Mein Programm\""));
+    EXPECT_TRUE(contains(
+        r.dialogs[2], "\"kind\":\"group\",\"title\":\"Gruppe wählen\",\"text\":\"Mein Programm\""));
     EXPECT_EQ(textOf(r.dialogs[3]), "<spiele>");
     EXPECT_TRUE(contains(r.dialogs[4], "\"kind\":\"group\""));
     EXPECT_EQ(textOf(r.dialogs[5]), "<>");  // a cancelled choice sets the empty text
@@ -136,10 +143,11 @@ namespace {
 // standard input each takes what it proposes, and a folder it refuses cancels.
 TEST(ChoosersE2E, TerminalTakesTheProposals) {
     TempDir dir;
-    writeScript(dir.file("s.ob3"), "^Wahl\nDateiwahl\tf=|V'C:\\Daten\\a.txt'\n"
-                                   "Gruppenwahl\tg=Prog|Spiele\n"
-                                   "Verzeichniswahl\tv=Wo?|C:\\a<b\\|C\n"
-                                   "Meldung\t[f];[g];<[v]>|IN\n");
+    writeScript(dir.file("s.ob3"),
+                "^Wahl\nDateiwahl\tf=|V'C:\\Daten\\a.txt'\n"
+                "Gruppenwahl\tg=Prog|Spiele\n"
+                "Verzeichniswahl\tv=Wo?|C:\\a<b\\|C\n"
+                "Meldung\t[f];[g];<[v]>|IN\n");
     const RunResult r = runOrbekWith(dir, "s", "", "ORBEK_HEADLESS=0", "");
     ASSERT_EQ(r.dialogs.size(), 5u) << r.log;
     EXPECT_TRUE(contains(r.dialogs[0], "\"kind\":\"file\"")) << r.dialogs[0];

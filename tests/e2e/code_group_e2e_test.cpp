@@ -29,7 +29,7 @@ TEST(CodeGroupE2E, EveryItemAndItsEdgeCases) {
         {"[CODE.BITSSETZEN 12;3]", "15"},
         {"[CODE.BITSLÖSCHEN 3;15]", "12"},
         {"[CODE.BITSETZEN 30;0]", "1073741824"},
-        {"[CODE.BITSETZEN 31;0]", ""},   // bit numbers run from 0 to 30
+        {"[CODE.BITSETZEN 31;0]", ""},  // bit numbers run from 0 to 30
         {"[CODE.BITLÖSCHEN -1;7]", ""},
         {"[CODE.BITSETZEN 1+1; 1]", "5"},  // both numbers are evaluated, spaces kept
         {"[CODE.BITSSETZEN -1;0]", "-1"},  // 32-bit, signed
@@ -58,24 +58,27 @@ TEST(CodeGroupE2E, EveryItemAndItsEdgeCases) {
 
 TEST(CodeGroupE2E, OneAlphabetRoundTripsThroughCodeAndText) {
     TempDir dir;
-    const std::string standard =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string standard = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     const std::string own(standard.rbegin(), standard.rend());
     writeScript(dir.file("abc.ob3"),
                 "^Alphabet\n°1.3\n"
-                "Variable\tCODE.BASE64CODE=" + own + "\n"
-                "Variable\te=[CODE.BASE64 Hallo Welt]\n"
-                "Text\tt6=Hallo Welt|F'6'\n"
-                "Text\tt4=[e]|F'4'\n"
-                "Variable\td=[CODE.AUSBASE64 [t6]]\n"
-                "DateiSchreiben\ta.txt|[CODE.BASE64CODE]|L\n"
-                "DateiSchreiben\ta.txt|[e]|A\n"
-                "DateiSchreiben\ta.txt|[t6]|A\n"
-                "DateiSchreiben\ta.txt|[t4];[d]|A\n"
-                // 63 characters restore the standard alphabet, for CODE and Text alike.
-                "Variable\tCODE.BASE64CODE=" + own.substr(1) + "\n"
-                "Text\ts6=abc|F'6'\n"
-                "DateiSchreiben\ta.txt|[CODE.BASE64 abc];[s6]|A\n");
+                "Variable\tCODE.BASE64CODE=" +
+                    own +
+                    "\n"
+                    "Variable\te=[CODE.BASE64 Hallo Welt]\n"
+                    "Text\tt6=Hallo Welt|F'6'\n"
+                    "Text\tt4=[e]|F'4'\n"
+                    "Variable\td=[CODE.AUSBASE64 [t6]]\n"
+                    "DateiSchreiben\ta.txt|[CODE.BASE64CODE]|L\n"
+                    "DateiSchreiben\ta.txt|[e]|A\n"
+                    "DateiSchreiben\ta.txt|[t6]|A\n"
+                    "DateiSchreiben\ta.txt|[t4];[d]|A\n"
+                    // 63 characters restore the standard alphabet, for CODE and Text alike.
+                    "Variable\tCODE.BASE64CODE=" +
+                    own.substr(1) +
+                    "\n"
+                    "Text\ts6=abc|F'6'\n"
+                    "DateiSchreiben\ta.txt|[CODE.BASE64 abc];[s6]|A\n");
     RunResult r = runOrbek(dir, "abc");
     EXPECT_EQ(r.exitCode, 0) << r.log;
     const std::string out = readFile(dir.file("a.txt"));
@@ -86,7 +89,7 @@ TEST(CodeGroupE2E, OneAlphabetRoundTripsThroughCodeAndText) {
     ASSERT_EQ(lines.size(), 5u) << out;
     EXPECT_EQ(lines[0], own);
     EXPECT_NE(lines[1], "SGFsbG8gV2VsdA==");  // not the standard encoding
-    EXPECT_EQ(lines[1], lines[2]);             // CODE and Text encode alike
+    EXPECT_EQ(lines[1], lines[2]);            // CODE and Text encode alike
     EXPECT_EQ(lines[3], "Hallo Welt;Hallo Welt");
     EXPECT_EQ(lines[4], "YWJj;YWJj");
 }

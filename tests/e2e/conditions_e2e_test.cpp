@@ -35,7 +35,8 @@ TEST(ConditionsE2E, ElseIfConditionsReadTheValuesOfEachPass) {
                 "SchleifenEnde\n");
     RunResult r = runOrbek(dir, "bedingungen");
     EXPECT_EQ(r.exitCode, 0) << r.log;
-    EXPECT_EQ(readFile(dir.file("aus.txt")), "1:eins\r\n2:zwei\r\n3:sonst\r\n4:wort\r\n5:gross\r\n");
+    EXPECT_EQ(readFile(dir.file("aus.txt")),
+              "1:eins\r\n2:zwei\r\n3:sonst\r\n4:wort\r\n5:gross\r\n");
 }
 
 }  // namespace

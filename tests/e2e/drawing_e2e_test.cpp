@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "support/bitmap_file.h"
 #include "e2e/e2e_support.h"
+#include "support/bitmap_file.h"
 #include "ui/bmp_writer.h"
 
 namespace orbek::test {
@@ -29,15 +29,16 @@ struct Drawn {
 // Runs `body` after opening a white window "w" with an inner area of 100 × 60 mm; the script
 // saves the window's drawing as "a.bmp" at its end.
 void draw(Drawn& d, const std::string& body, const std::string& answers = {}) {
-    writeScript(d.dir.file("s.ob3"), "^Zeichnen\n°1.3\nFenster\tTest|G'w'W'100'H'60'EB'15'\n" + body +
-                                         "Variable\tBILDSPEICHERN %ANZEIGE(w)%=a.bmp\n");
+    writeScript(d.dir.file("s.ob3"), "^Zeichnen\n°1.3\nFenster\tTest|G'w'W'100'H'60'EB'15'\n" +
+                                         body + "Variable\tBILDSPEICHERN %ANZEIGE(w)%=a.bmp\n");
     d.run = runOrbek(d.dir, "s", answers);
 }
 
 TEST(DrawingE2E, NegativeXCountsFromTheRightEdgeUnlessN) {
     Drawn d;
-    draw(d, "Grafik\tC'12'F'0'X'-20'Y'10'W'5'H'5'R\n"
-            "Grafik\tC'9'F'0'NX'-20'Y'20'W'25'H'5'R\n");
+    draw(d,
+         "Grafik\tC'12'F'0'X'-20'Y'10'W'5'H'5'R\n"
+         "Grafik\tC'9'F'0'NX'-20'Y'20'W'25'H'5'R\n");
     const auto b = d.bmp("a.bmp");
     ASSERT_TRUE(b) << d.run.log;
     EXPECT_EQ(b->width, px(100));
@@ -63,8 +64,9 @@ TEST(DrawingE2E, QuarterSliceBetweenTwelveAndThreeOClock) {
 
 TEST(DrawingE2E, TwoLinesInTwoColoursThenBlack) {
     Drawn d;
-    draw(d, "Grafik\tC'12'X'5'Y'5'W'30'LC'9'Y'8'L\n"
-            "Grafik\tX'5'Y'11'W'30'L\n");
+    draw(d,
+         "Grafik\tC'12'X'5'Y'5'W'30'LC'9'Y'8'L\n"
+         "Grafik\tX'5'Y'11'W'30'L\n");
     const auto b = d.bmp("a.bmp");
     ASSERT_TRUE(b) << d.run.log;
     EXPECT_EQ(b->at(px(20), px(5)), kRed);
@@ -107,7 +109,8 @@ TEST(DrawingE2E, XorDrawnTwiceRestoresThePicture) {
                 "Grafik\t7C'14'D'3'X'5'Y'15'W'60'H'10'L\n"
                 "Variable\tBILDSPEICHERN %ANZEIGE(w)%=zweimal.bmp\n");
     d.run = runOrbek(d.dir, "s");
-    const auto before = d.bmp("vorher.bmp"), once = d.bmp("einmal.bmp"), twice = d.bmp("zweimal.bmp");
+    const auto before = d.bmp("vorher.bmp"), once = d.bmp("einmal.bmp"),
+               twice = d.bmp("zweimal.bmp");
     ASSERT_TRUE(before && once && twice) << d.run.log;
     EXPECT_FALSE(*before == *once);
     EXPECT_TRUE(*before == *twice);
@@ -117,8 +120,9 @@ TEST(DrawingE2E, XorDrawnTwiceRestoresThePicture) {
 
 TEST(DrawingE2E, FloodFillStopsAtTheBorder) {
     Drawn d;
-    draw(d, "Grafik\tX'60'Y'30'W'20'H'15'R\n"
-            "Grafik\tC'12'X'70'Y'37'6\n");
+    draw(d,
+         "Grafik\tX'60'Y'30'W'20'H'15'R\n"
+         "Grafik\tC'12'X'70'Y'37'6\n");
     const auto b = d.bmp("a.bmp");
     ASSERT_TRUE(b) << d.run.log;
     EXPECT_EQ(b->at(px(70), px(37)), kRed);
@@ -132,7 +136,8 @@ TEST(DrawingE2E, FloodFillStopsAtTheBorder) {
 std::vector<std::uint32_t> patternPixels() {
     std::vector<std::uint32_t> p;
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) p.push_back(static_cast<std::uint32_t>(0x102030 + x * 0x0A0000 + y * 0x000A00));
+        for (int x = 0; x < 20; ++x)
+            p.push_back(static_cast<std::uint32_t>(0x102030 + x * 0x0A0000 + y * 0x000A00));
     return p;
 }
 
@@ -147,7 +152,8 @@ TEST(DrawingE2E, RotatedPictureAtNinetyDegreesIsTheTurnedBitmap) {
     const auto turnedAt = [&](int ox, int oy) {
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 10; ++x)
-                if (b->at(ox + x, oy + y) != src[static_cast<std::size_t>((9 - x) * 20 + y)]) return false;
+                if (b->at(ox + x, oy + y) != src[static_cast<std::size_t>((9 - x) * 20 + y)])
+                    return false;
         return true;
     };
     int found = 0;
@@ -168,12 +174,14 @@ TEST(DrawingE2E, CardsFacesHighlightedFacesAndBacks) {
                 "Variable\tBILDSPEICHERN %KARTE(53)%=k53.bmp\n"
                 "Variable\tBILDSPEICHERN %KARTE(69)%=k69.bmp\n");
     d.run = runOrbek(d.dir, "s", "5\n");
-    const auto k1 = d.bmp("k1.bmp"), km1 = d.bmp("km1.bmp"), k2 = d.bmp("k2.bmp"), k53 = d.bmp("k53.bmp");
+    const auto k1 = d.bmp("k1.bmp"), km1 = d.bmp("km1.bmp"), k2 = d.bmp("k2.bmp"),
+               k53 = d.bmp("k53.bmp");
     ASSERT_TRUE(k1 && km1 && k2 && k53) << d.run.log;
     EXPECT_EQ(k1->width, 71);
     EXPECT_EQ(k1->height, 96);
     // The highlighted card is the same card inverted.
-    for (std::size_t i = 0; i < k1->px.size(); ++i) ASSERT_EQ(km1->px[i], k1->px[i] ^ 0xFFFFFFu) << i;
+    for (std::size_t i = 0; i < k1->px.size(); ++i)
+        ASSERT_EQ(km1->px[i], k1->px[i] ^ 0xFFFFFFu) << i;
     EXPECT_FALSE(*k1 == *k2);
     EXPECT_FALSE(*k1 == *k53);
     // Card 69 does not exist: no file, and the picture error is reported.
@@ -185,9 +193,10 @@ TEST(DrawingE2E, CardsFacesHighlightedFacesAndBacks) {
 
 TEST(DrawingE2E, ErrorPictureWithPictureModeOneIsDrawn) {
     Drawn d;
-    draw(d, "Optionen\tB'1'\n"
-            "Variable\tBILDSPEICHERN fehlt.bmp=fehler.bmp\n"
-            "Grafik\tBI'fehlt.bmp'X'0'Y'0'\n");
+    draw(d,
+         "Optionen\tB'1'\n"
+         "Variable\tBILDSPEICHERN fehlt.bmp=fehler.bmp\n"
+         "Grafik\tBI'fehlt.bmp'X'0'Y'0'\n");
     const auto b = d.bmp("a.bmp"), e = d.bmp("fehler.bmp");
     ASSERT_TRUE(b && e) << d.run.log;
     EXPECT_TRUE(d.run.dialogs.empty()) << d.run.log;
@@ -206,8 +215,9 @@ TEST(DrawingE2E, MetafilesAreDrawnAndDamagedOnesFail) {
     writeFile(d.dir.file("form.wmf"), readFile(corpus + "shapes.wmf"));
     writeFile(d.dir.file("ohne.wmf"), readFile(corpus + "plain-no-placeable.wmf"));
     writeFile(d.dir.file("kaputt.wmf"), readFile(corpus + "truncated-header.wmf"));
-    draw(d, "Variable\tBILDSPEICHERN form.wmf=w.bmp\nVariable\tBILDSPEICHERN ohne.wmf=o.bmp\n"
-            "Grafik\tBI'form.wmf'X'10'Y'10'\nVariable\tBILDSPEICHERN kaputt.wmf=k.bmp\n",
+    draw(d,
+         "Variable\tBILDSPEICHERN form.wmf=w.bmp\nVariable\tBILDSPEICHERN ohne.wmf=o.bmp\n"
+         "Grafik\tBI'form.wmf'X'10'Y'10'\nVariable\tBILDSPEICHERN kaputt.wmf=k.bmp\n",
          "5\n");
     const auto w = d.bmp("w.bmp"), o = d.bmp("o.bmp"), a = d.bmp("a.bmp");
     ASSERT_TRUE(w && o && a) << d.run.log;
@@ -216,7 +226,7 @@ TEST(DrawingE2E, MetafilesAreDrawnAndDamagedOnesFail) {
     const struct {
         int x, y;
         std::uint32_t colour;
-    } pixels[] = {{10, 10, kRed},  {72, 24, kBlue}, {72, 5, kWhite},
+    } pixels[] = {{10, 10, kRed},   {72, 24, kBlue},  {72, 5, kWhite},
                   {80, 46, kGreen}, {95, 24, kWhite}, {95, 1, kYellow}};
     for (const auto& p : pixels) EXPECT_EQ(w->at(p.x, p.y), p.colour) << p.x << "," << p.y;
     // Without the placeable header the logical window is the size in pixels.
@@ -251,7 +261,8 @@ std::string pngIcon(int size, std::uint32_t rgb) {
     for (int y = 0; y < size; ++y) {
         raw += '\0';
         for (int x = 0; x < size; ++x)
-            raw += {static_cast<char>(rgb >> 16), static_cast<char>(rgb >> 8), static_cast<char>(rgb)};
+            raw +=
+                {static_cast<char>(rgb >> 16), static_cast<char>(rgb >> 8), static_cast<char>(rgb)};
     }
     std::uint32_t a = 1, b = 0;
     for (unsigned char c : raw) {
@@ -287,10 +298,11 @@ TEST(DrawingE2E, FileTypeIconsComeFromTheIconTheme) {
     writeFile(theme + "/32x32/mimetypes/text-plain.png", pngIcon(32, kRed));
     writeFile(theme + "/16x16/mimetypes/text-plain.png", pngIcon(16, kGreen));
     writeFile(d.dir.file("brief.txt"), "Hallo\r\n");
-    writeScript(d.dir.file("s.ob3"), "^Symbole\n°1.3\n"
-                                     "Variable\tBILDSPEICHERN %DATEISYMBOL(brief.txt)%=g.bmp\n"
-                                     "Variable\tBILDSPEICHERN %DATEISYMBOL16(brief.txt)%=k.bmp\n"
-                                     "Variable\tBILDSPEICHERN %DATEISYMBOL(fehlt.txt)%=f.bmp\n");
+    writeScript(d.dir.file("s.ob3"),
+                "^Symbole\n°1.3\n"
+                "Variable\tBILDSPEICHERN %DATEISYMBOL(brief.txt)%=g.bmp\n"
+                "Variable\tBILDSPEICHERN %DATEISYMBOL16(brief.txt)%=k.bmp\n"
+                "Variable\tBILDSPEICHERN %DATEISYMBOL(fehlt.txt)%=f.bmp\n");
     d.run = runOrbekWith(d.dir, "s", "5\n",
                          "QT_QPA_PLATFORMTHEME= XDG_DATA_DIRS='" + d.dir.file("share") +
                              ":/usr/local/share:/usr/share'",
@@ -313,7 +325,8 @@ TEST(DrawingE2E, MissingPictureWithPictureModeZeroAsks) {
     draw(d, "Grafik\tBI'fehlt.bmp'X'0'Y'0'\n", "5\n");
     ASSERT_EQ(d.run.dialogs.size(), 1u) << d.run.log;
     EXPECT_NE(d.run.dialogs[0].find("Das Bild\\r\\nfehlt.bmp\\r\\nkonnte nicht geladen werden."),
-              std::string::npos) << d.run.dialogs[0];
+              std::string::npos)
+        << d.run.dialogs[0];
 }
 
 TEST(DrawingE2E, RightAlignedTextEndsAtX) {
@@ -336,9 +349,10 @@ TEST(DrawingE2E, RightAlignedTextEndsAtX) {
 TEST(DrawingE2E, TextClipLetsTheNextGrafikPaintOnlyInsideTheLetters) {
     Drawn d;
     writeFile(d.dir.file("gelb.bmp"), encodeBmp24(4, 4, std::vector<std::uint32_t>(16, kYellow)));
-    draw(d, "Ausgabe\tWWW|X'5'Y'5'S'60'FM\n"
-            "Grafik\tBI'gelb.bmp'X'0'Y'0'W'100'H'60'0'T'\n"
-            "Grafik\tC'12'F'0'X'0'Y'50'W'10'H'10'R\n");
+    draw(d,
+         "Ausgabe\tWWW|X'5'Y'5'S'60'FM\n"
+         "Grafik\tBI'gelb.bmp'X'0'Y'0'W'100'H'60'0'T'\n"
+         "Grafik\tC'12'F'0'X'0'Y'50'W'10'H'10'R\n");
     const auto b = d.bmp("a.bmp");
     ASSERT_TRUE(b) << d.run.log;
     int yellow = 0, white = 0;
@@ -347,8 +361,8 @@ TEST(DrawingE2E, TextClipLetsTheNextGrafikPaintOnlyInsideTheLetters) {
             yellow += b->at(x, y) == kYellow;
             white += b->at(x, y) == kWhite;
         }
-    EXPECT_GT(yellow, 500);   // the letters are filled
-    EXPECT_GT(white, 5000);   // around them nothing was painted
+    EXPECT_GT(yellow, 500);  // the letters are filled
+    EXPECT_GT(white, 5000);  // around them nothing was painted
     EXPECT_EQ(b->at(1, 1), kWhite);
     // The clip ended with the Grafik command: the next one paints anywhere.
     EXPECT_EQ(b->at(px(5), px(55)), kRed);
@@ -356,9 +370,10 @@ TEST(DrawingE2E, TextClipLetsTheNextGrafikPaintOnlyInsideTheLetters) {
 
 TEST(DrawingE2E, HiddenWindowHasADrawingOfItsSize) {
     Drawn d;
-    writeScript(d.dir.file("s.ob3"), "^H\n°1.3\nFenster\tM|G'm'W'50'H'40'E1\n"
-                                     "Grafik\tC'12'F'0'X'10'Y'10'W'20'H'20'R\n"
-                                     "Variable\tBILDSPEICHERN %ANZEIGE(m)%=h.bmp\n");
+    writeScript(d.dir.file("s.ob3"),
+                "^H\n°1.3\nFenster\tM|G'm'W'50'H'40'E1\n"
+                "Grafik\tC'12'F'0'X'10'Y'10'W'20'H'20'R\n"
+                "Variable\tBILDSPEICHERN %ANZEIGE(m)%=h.bmp\n");
     d.run = runOrbek(d.dir, "s");
     const auto b = d.bmp("h.bmp");
     ASSERT_TRUE(b) << d.run.log;
@@ -401,8 +416,10 @@ TEST(DrawingE2E, PicturesOfWindowsElementsAndCropping) {
 }
 
 void put(std::string& s, std::size_t at, std::uint32_t v, int bytes) {
-    if (s.size() < at + static_cast<std::size_t>(bytes)) s.resize(at + static_cast<std::size_t>(bytes), '\0');
-    for (int i = 0; i < bytes; ++i) s[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    if (s.size() < at + static_cast<std::size_t>(bytes))
+        s.resize(at + static_cast<std::size_t>(bytes), '\0');
+    for (int i = 0; i < bytes; ++i)
+        s[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 // A 2 x 2 icon image as stored in icon files and resources: a 32-bit bitmap of double height
@@ -415,7 +432,9 @@ std::string iconImage() {
     put(d, 8, 4, 4);  // double height: colour and mask
     put(d, 12, 1, 2);
     put(d, 14, 32, 2);
-    const std::uint32_t rows[2][2] = {{0xFF0000FF, 0xFFFFFF00}, {0xFFFF0000, 0xFF00FF00}};  // bottom row first, as 0xAARRGGBB... stored BGRA
+    const std::uint32_t rows[2][2] = {
+        {0xFF0000FF, 0xFFFFFF00},
+        {0xFFFF0000, 0xFF00FF00}};  // bottom row first, as 0xAARRGGBB... stored BGRA
     std::size_t at = 40;
     for (const auto& row : rows)
         for (std::uint32_t px : row) {
@@ -528,7 +547,8 @@ TEST(DrawingE2E, ProgramIconsClipboardAndTheRuntimesIcon) {
     EXPECT_EQ(icon->width, 32);
     EXPECT_TRUE(*clip == *k5);
     // No second icon, no splash picture, no camera: no file, and with picture mode 2 no message.
-    for (const char* none : {"p2.bmp", "splash.bmp", "cam.bmp"}) EXPECT_EQ(readFile(d.dir.file(none)), "") << none;
+    for (const char* none : {"p2.bmp", "splash.bmp", "cam.bmp"})
+        EXPECT_EQ(readFile(d.dir.file(none)), "") << none;
     EXPECT_TRUE(d.run.dialogs.empty()) << d.run.log;
 }
 

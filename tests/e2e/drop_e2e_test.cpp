@@ -54,9 +54,9 @@ TEST(DropE2E, TheMaskDecidesOnTheFirstFile) {
     // can reach the toolkit before it has taken the first one's leave.
     const auto startRuntime = [&] {
         std::remove(dir.file("bereit.txt").c_str());
-        const pid_t runtime = startProgram(
-            "/bin/sh", {"-c", "cd '" + dir.path() + "' && exec env " + environment + " '" +
-                                  orbekExe() + "' drop >>run.log 2>&1"});
+        const pid_t runtime =
+            startProgram("/bin/sh", {"-c", "cd '" + dir.path() + "' && exec env " + environment +
+                                               " '" + orbekExe() + "' drop >>run.log 2>&1"});
         EXPECT_TRUE(waitForFile(dir.file("bereit.txt"), 20000)) << readFile(dir.file("run.log"));
         return runtime;
     };

@@ -54,7 +54,6 @@ RunResult runOrbekWith(const TempDir& dir, const std::string& args, const std::s
     return runWith(dir, args, answers, environment, wrapper, orbekExe());
 }
 
-
 // The helper's window "Fremdes Fenster" (class Fremd) on the display in DISPLAY, once it has
 // taken the keyboard focus (its key log exists); 0 when it did not come up.
 pid_t startForeignWindow(const std::string& keyLog) {

@@ -2,7 +2,6 @@
 // `DateiLesen … |N` lines, while this program and others rename, replace, empty, delete and
 // protect it, or the current folder changes.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <string>

@@ -2,7 +2,6 @@
 // OBBEFEHLAUSFÜHREN, script files the loader cannot read, and the separator style of the paths
 // the runtime hands to scripts.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,20 +29,24 @@ TEST(FoldersE2E, WritesAfterAFolderChangeLandInTheNewFolder) {
                 "DateiSchreiben\two.txt|[AKTPFAD]|L\n"
                 "Variable\tPFAD=tief\n"
                 "DateiSchreiben\tb.txt|zwei|L\n"
-                "Variable\taktpfad=" + dir.path() + "\n"
-                "DateiSchreiben\tc.txt|drei|L\n"
-                "Variable\tAKTPFAD=" + dir.path() + "/gibt-es-nicht\n"
-                "DateiSchreiben\td.txt|vier|L\n"
-                "Variable\tAKTPFAD=\n"
-                "DateiSchreiben\te.txt|fünf|L\n"
-                "Variable\tPFAD=C:\\\n"
-                "DateiSchreiben\tf.txt|sechs|L\n"
-                // The folder reads back as the script named it, also after relative steps.
-                "DateiSchreiben\tg.txt|[AKTPFAD]|L\n"
-                "Variable\tAKTPFAD=daten\\.\n"
-                "DateiSchreiben\tg.txt|[AKTPFAD]|L\n"
-                "Variable\tAKTPFAD=..\n"
-                "DateiSchreiben\th.txt|[AKTPFAD]|L\n");
+                "Variable\taktpfad=" +
+                    dir.path() +
+                    "\n"
+                    "DateiSchreiben\tc.txt|drei|L\n"
+                    "Variable\tAKTPFAD=" +
+                    dir.path() +
+                    "/gibt-es-nicht\n"
+                    "DateiSchreiben\td.txt|vier|L\n"
+                    "Variable\tAKTPFAD=\n"
+                    "DateiSchreiben\te.txt|fünf|L\n"
+                    "Variable\tPFAD=C:\\\n"
+                    "DateiSchreiben\tf.txt|sechs|L\n"
+                    // The folder reads back as the script named it, also after relative steps.
+                    "DateiSchreiben\tg.txt|[AKTPFAD]|L\n"
+                    "Variable\tAKTPFAD=daten\\.\n"
+                    "DateiSchreiben\tg.txt|[AKTPFAD]|L\n"
+                    "Variable\tAKTPFAD=..\n"
+                    "DateiSchreiben\th.txt|[AKTPFAD]|L\n");
     RunResult r = runOrbek(dir, "pfad");
     EXPECT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(readFile(dir.file("sub/a.txt")), "eins\r\n");
@@ -89,9 +92,9 @@ TEST(FoldersE2E, UnreadableScriptFilesGiveTheLoadBox) {
     } rows[] = {
         {"ordner.ob3", "Fehler beim Zugriff auf Pfad/Datei"},
         {"ordner", "Fehler beim Zugriff auf Pfad/Datei"},
-        {"rohr.ob3", "Gerät nicht verfügbar"},  // a FIFO nobody writes to
+        {"rohr.ob3", "Gerät nicht verfügbar"},    // a FIFO nobody writes to
         {"geraet.ob3", "Gerät nicht verfügbar"},  // a device that never ends
-        {"--list ordner.ob3", nullptr},          // the lister refuses it on the terminal
+        {"--list ordner.ob3", nullptr},           // the lister refuses it on the terminal
     };
     for (const Row& row : rows) {
         RunResult r = runOrbek(dir, row.args);
@@ -101,9 +104,10 @@ TEST(FoldersE2E, UnreadableScriptFilesGiveTheLoadBox) {
             continue;
         }
         ASSERT_EQ(r.dialogs.size(), 1u) << row.args << r.log;
-        EXPECT_EQ(r.dialogs[0], std::string("{\"kind\":\"message\",\"title\":\"Fehler beim Laden!\","
-                                            "\"text\":\"") +
-                                    row.text + "\",\"icon\":\"error\",\"buttons\":\"ok\",\"answer\":1}")
+        EXPECT_EQ(r.dialogs[0],
+                  std::string("{\"kind\":\"message\",\"title\":\"Fehler beim Laden!\","
+                              "\"text\":\"") +
+                      row.text + "\",\"icon\":\"error\",\"buttons\":\"ok\",\"answer\":1}")
             << row.args;
     }
 }
@@ -146,12 +150,11 @@ TEST(FoldersE2E, PathsHandedToScriptsUseOneSeparatorStyle) {
         std::string windir;
         std::string expected;
     } rows[] = {
-        {dir.path() + "/windows\\",
-         dir.path() + "/windows/\r\n" + dir.path() + "/windows/SYSTEM32/\r\n" + dir.path() +
-             "/sub/\r\n" + dir.path() + "/sub/\r\n" + dir.path() + "/sub/\r\n"},
-        {"C:/Win",
-         "C:\\Win\\\r\nC:\\Win\\SYSTEM32\\\r\n" + dir.path() + "/sub/\r\n" + dir.path() +
-             "/sub/\r\n" + dir.path() + "/sub/\r\n"},
+        {dir.path() + "/windows\\", dir.path() + "/windows/\r\n" + dir.path() +
+                                        "/windows/SYSTEM32/\r\n" + dir.path() + "/sub/\r\n" +
+                                        dir.path() + "/sub/\r\n" + dir.path() + "/sub/\r\n"},
+        {"C:/Win", "C:\\Win\\\r\nC:\\Win\\SYSTEM32\\\r\n" + dir.path() + "/sub/\r\n" + dir.path() +
+                       "/sub/\r\n" + dir.path() + "/sub/\r\n"},
     };
     for (const Row& row : rows) {
         ScopedEnv env;

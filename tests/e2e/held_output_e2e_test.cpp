@@ -80,10 +80,11 @@ TEST(HeldOutputE2E, HeldLinesAreSeenByReadsStartedProgramsAndWaits) {
     };
     const Case cases[] = {
         {"a read from the start",
-         std::string(kThreeAppends) + "DateiLesen\tx=aus.txt|Z'3'\nDateiSchreiben\tergebnis.txt|[x]|L\n",
+         std::string(kThreeAppends) +
+             "DateiLesen\tx=aus.txt|Z'3'\nDateiSchreiben\tergebnis.txt|[x]|L\n",
          "drei\r\n"},
-        {"a started program", std::string(kThreeAppends) + "Starten\t/bin/cp aus.txt ergebnis.txt|W\n",
-         kThreeLines},
+        {"a started program",
+         std::string(kThreeAppends) + "Starten\t/bin/cp aus.txt ergebnis.txt|W\n", kThreeLines},
         // The copy, started before the held line came, runs while the script waits.
         {"a wait",
          "DateiSchreiben\taus.txt|eins|A\nDateiSchreiben\taus.txt|zwei|A\n"
@@ -130,7 +131,8 @@ TEST(HeldOutputE2E, ASequentialReadSeesAFileRewrittenDuringAWait) {
     writeScript(dir.file("lesen.ob3"),
                 std::string(kHeader) +
                     "DateiLesen\ta=ein.txt|N\n"
-                    "Starten\t/bin/sh -c \"sleep 0.3; printf 'EINS\\r\\nZWEI\\r\\nDREI\\r\\nVIER\\r\\n' > ein.txt\"\n"
+                    "Starten\t/bin/sh -c \"sleep 0.3; printf "
+                    "'EINS\\r\\nZWEI\\r\\nDREI\\r\\nVIER\\r\\n' > ein.txt\"\n"
                     "DateiLesen\tb=ein.txt|N\n"
                     "Warten\tP'1'\n"
                     "DateiLesen\tc=ein.txt|N\n"
@@ -207,14 +209,14 @@ TEST(HeldOutputE2E, HeldLinesReachTheFileWhenASignalEndsTheProgram) {
 // which itself leaves held output alone: the dialog is what writes it.
 TEST(HeldOutputE2E, HeldLinesReachTheFileBeforeADialogShows) {
     TempDir dir;
-    writeScript(dir.file("halten.ob3"),
-                std::string(kHeader) + kThreeAppends + "Variable\tx=1/0|C\n" +
-                    "DateiSchreiben\taus.txt|vier|A\n" + kEndlessLoop);
+    writeScript(dir.file("halten.ob3"), std::string(kHeader) + kThreeAppends +
+                                            "Variable\tx=1/0|C\n" +
+                                            "DateiSchreiben\taus.txt|vier|A\n" + kEndlessLoop);
     const std::string fifo = dir.file("dialoge.fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     writeFile(dir.file("antworten.txt"), "5\n");  // Ignore: the script goes on
-    const pid_t pid = startOrbek(dir, "halten",
-                                 {{"ORBEK_DIALOG_LOG", fifo}, {"ORBEK_ANSWERS", dir.file("antworten.txt")}});
+    const pid_t pid = startOrbek(
+        dir, "halten", {{"ORBEK_DIALOG_LOG", fifo}, {"ORBEK_ANSWERS", dir.file("antworten.txt")}});
     ASSERT_GT(pid, 0);
     // Should the runtime never show the dialog, a writer of our own ends the wait.
     std::atomic<bool> opened{false};
@@ -262,7 +264,8 @@ TEST(HeldOutputE2E, AFailedFlushIsReportedAsAWriteError) {
                                "sh -c 'trap \"\" XFSZ; ulimit -f 2; exec \"$0\" \"$@\"'");
     EXPECT_EQ(r.exitCode, 0) << r.log;
     ASSERT_EQ(r.dialogs.size(), 1u) << r.log;
-    EXPECT_NE(r.dialogs[0].find("Fehlschlag beim Schreiben in Datei\\r\\naus.txt"), std::string::npos)
+    EXPECT_NE(r.dialogs[0].find("Fehlschlag beim Schreiben in Datei\\r\\naus.txt"),
+              std::string::npos)
         << r.dialogs[0];
     EXPECT_TRUE(readFile(dir.file("aus.txt")).starts_with("eins\r\n"));
     EXPECT_EQ(readFile(dir.file("weiter.txt")).empty(), false);

@@ -237,9 +237,9 @@ TEST(WindowMessagesE2E, ExternalAndNumberedMessagesBetweenProcesses) {
         // The pause lets the receiver go idle: a posted message from a script that ends at once
         // must still be taken (it was refused once its sender had left the bus).
         seen("extern:42") + "sleep 0.5\n" + common + "'" + exe + "' gepostet || exit 5\n" +
-        seen("extern:5") +
-        deliver + "49331 $r 77 || exit 6\n" + deliver + "1025 1 1 || exit 7\nsleep 0.3\n" +
-        deliver + "1024 3 -- -4 || exit 8\n"
+        seen("extern:5") + deliver + "49331 $r 77 || exit 6\n" + deliver +
+        "1025 1 1 || exit 7\nsleep 0.3\n" + deliver +
+        "1024 3 -- -4 || exit 8\n"
         "wait $r; echo $? >empfang.rc\n";
     ASSERT_EQ(inPrivateBus(dir, script), 0) << readFile(dir.file("bus.out"));
     EXPECT_EQ(readFile(dir.file("empfang.rc")), "0\n");

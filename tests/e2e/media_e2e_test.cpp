@@ -83,14 +83,16 @@ TEST(MediaE2E, AdditionalSoundsGetNumberedAliasesUntilAllStop) {
 TEST(MediaE2E, MciStringsThroughTheWinmmStandIns) {
     TempDir dir;
     writeFile(dir.file("ton.wav"), waveFile(1250));
-    writeScript(dir.file("mci.ob3"),
-                "^MCI\n°1.3\n"
-                "Variable\ta=[SYSTEM.DLLAUFRUF winmm;mciSendStringA;\"open ton.wav alias klang\";0;0;0]\n"
-                "Variable\tb=[SYSTEM.DLLAUFRUF winmm;mciSendStringA;\"status klang length\";dauer=20$;40;0]\n"
-                "Variable\tc=[SYSTEM.DLLAUFRUF winmm;mciSendStringA;\"status nix mode\";0;0;0]\n"
-                "Variable\td=[SYSTEM.DLLAUFRUF winmm;mciGetErrorStringA;275;fehler=100$;200]\n"
-                "Variable\te=[SYSTEM.DLLAUFRUF winmm;PlaySoundA;\"ton.wav\";0;0]\n"
-                "DateiSchreiben\tout.txt|[a] [b] [dauer] [c] [d] [fehler] [e]|L\n");
+    writeScript(
+        dir.file("mci.ob3"),
+        "^MCI\n°1.3\n"
+        "Variable\ta=[SYSTEM.DLLAUFRUF winmm;mciSendStringA;\"open ton.wav alias klang\";0;0;0]\n"
+        "Variable\tb=[SYSTEM.DLLAUFRUF winmm;mciSendStringA;\"status klang "
+        "length\";dauer=20$;40;0]\n"
+        "Variable\tc=[SYSTEM.DLLAUFRUF winmm;mciSendStringA;\"status nix mode\";0;0;0]\n"
+        "Variable\td=[SYSTEM.DLLAUFRUF winmm;mciGetErrorStringA;275;fehler=100$;200]\n"
+        "Variable\te=[SYSTEM.DLLAUFRUF winmm;PlaySoundA;\"ton.wav\";0;0]\n"
+        "DateiSchreiben\tout.txt|[a] [b] [dauer] [c] [d] [fehler] [e]|L\n");
     RunResult r = runOrbek(dir, "mci");
     EXPECT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(readFile(dir.file("out.txt")),
@@ -158,8 +160,7 @@ TEST(MediaE2E, VideoOfKnownSizeSetsItsMillimetresAndPlays) {
     RunResult r = runOrbek(dir, "video", "5\n5\n");
     EXPECT_EQ(r.exitCode, 0) << r.log;
     // 320 x 240 pixels at 15 twips per pixel.
-    EXPECT_EQ(readFile(dir.file("out.txt")),
-              "84,7;63,5;84,7;1\r\nzu:\r\ngewartet\r\ndanach:\r\n");
+    EXPECT_EQ(readFile(dir.file("out.txt")), "84,7;63,5;84,7;1\r\nzu:\r\ngewartet\r\ndanach:\r\n");
     ASSERT_EQ(r.dialogs.size(), 2u) << r.log;
     EXPECT_NE(r.dialogs[0].find("Keine Video-Datei angegeben!"), std::string::npos);
     EXPECT_NE(r.dialogs[1].find("Video-Datei nicht gefunden:\\r\\nfehlt.avi"), std::string::npos)

@@ -123,8 +123,7 @@ TEST(NumbersE2E, FunctionLinesAtTheSamePlacesKeepTheirOwnMeaning) {
                 "SchleifenEnde\n");
     RunResult r = runOrbek(dir, "haupt");
     EXPECT_EQ(r.exitCode, 0) << r.log;
-    EXPECT_EQ(readFile(dir.file("aus.txt")),
-              "1:xaab:20\r\n2:xaabaab:220\r\n3:xaabaabaab:2220\r\n");
+    EXPECT_EQ(readFile(dir.file("aus.txt")), "1:xaab:20\r\n2:xaabaab:220\r\n3:xaabaabaab:2220\r\n");
 }
 
 }  // namespace

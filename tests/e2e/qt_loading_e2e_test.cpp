@@ -20,8 +20,7 @@ struct LoadCase {
 
 const LoadCase kLoadCases[] = {
     {"a console script with a box, a wait and a computation",
-     "Variable\ta=[Datum]\nWarten\tP'0,03'\nVariable\tb=6*7|C\nMeldung\t[b]|IN\n", "", "42",
-     false},
+     "Variable\ta=[Datum]\nWarten\tP'0,03'\nVariable\tb=6*7|C\nMeldung\t[b]|IN\n", "", "42", false},
     {"a window, the width as the window layer measures it",
      "Fenster\t|G'A' W'50' H'30'\nMeldung\t[Anzeige.Breite]|IN\n", "", "50,00625", true},
     // The service list comes over the system bus: Qt arrives during the run, between ticks of
@@ -53,8 +52,10 @@ TEST(QtLoadingE2E, QtIsLoadedOnlyWhenTheScriptNeedsIt) {
         TempDir dir;
         writeScript(dir.file("s.ob3"), std::string("^Laden\n°1.3\n") + c.lines);
         // No session bus: nothing publishes the script over DDE.
-        const std::string env = "DBUS_SESSION_BUS_ADDRESS= XDG_RUNTIME_DIR=/nonexistent "
-                                "LD_DEBUG=libs LD_DEBUG_OUTPUT='" + dir.file("ld") + "'";
+        const std::string env =
+            "DBUS_SESSION_BUS_ADDRESS= XDG_RUNTIME_DIR=/nonexistent "
+            "LD_DEBUG=libs LD_DEBUG_OUTPUT='" +
+            dir.file("ld") + "'";
         RunResult r = runOrbekWith(dir, "s", c.answers, env, "");
         ASSERT_FALSE(r.dialogs.empty()) << c.name << "\n" << r.log;
         EXPECT_EQ(lastText(r.dialogs.back()), c.lastBox) << c.name << "\n" << r.log;

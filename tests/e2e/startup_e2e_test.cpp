@@ -1,6 +1,5 @@
 // End to end: the built executable finds, loads and runs scripts, headless.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -54,8 +53,9 @@ TEST(StartupE2E, LoaderFailureBoxes) {
 
 TEST(StartupE2E, StartLabelAndDisabledLine) {
     TempDir dir;
-    writeScript(dir.file("s.ob3"),
-                "^S\n°1.3\nMeldung\tvorher|N\nMarke\tstart\n-- Meldung\taus|N\nMeldung\tnachher|N\n");
+    writeScript(
+        dir.file("s.ob3"),
+        "^S\n°1.3\nMeldung\tvorher|N\nMarke\tstart\n-- Meldung\taus|N\nMeldung\tnachher|N\n");
     RunResult r = runOrbek(dir, "/Gstart s");
     ASSERT_EQ(r.dialogs.size(), 1u) << r.log;
     EXPECT_TRUE(contains(r.dialogs[0], "nachher"));
@@ -96,7 +96,8 @@ TEST(StartupE2E, AttachedScriptInACopyOfTheRuntime) {
     const std::string script = compiled("^Angehängt\n°1.3\nMeldung\teigenständig|N\n");
     const auto start = static_cast<std::uint32_t>(exe.size() + 1);
     std::string trailer(4, '\0');
-    for (int i = 0; i < 4; ++i) trailer[static_cast<std::size_t>(i)] = static_cast<char>((start >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        trailer[static_cast<std::size_t>(i)] = static_cast<char>((start >> (8 * i)) & 0xFF);
     exe += script + "\r\n" + trailer + "OB3";
     const std::string copy = dir.file("spiel");
     writeFile(copy, exe);
@@ -110,8 +111,14 @@ TEST(StartupE2E, AttachedScriptInACopyOfTheRuntime) {
 TEST(StartupE2E, MalformedScriptFilesAreRefusedOrRun) {
     TempDir dir;
     const std::string cases[] = {
-        std::string("\0\0\0\0", 4), "^", "^T\r\nV3\r\n\xFF\xFF\xFF", "\xB0" "9\r\n^T\r\n3\tx\r\n",
-        "^T\r\n3\t[[[[[[\r\n", "^T\r\n-- \r\n", std::string(70000, 'x'),
+        std::string("\0\0\0\0", 4),
+        "^",
+        "^T\r\nV3\r\n\xFF\xFF\xFF",
+        "\xB0"
+        "9\r\n^T\r\n3\tx\r\n",
+        "^T\r\n3\t[[[[[[\r\n",
+        "^T\r\n-- \r\n",
+        std::string(70000, 'x'),
     };
     int i = 0;
     for (const std::string& c : cases) {

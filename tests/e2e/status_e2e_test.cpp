@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "support/bitmap_file.h"
 #include "e2e/e2e_support.h"
+#include "support/bitmap_file.h"
 #include "ui/status_layout.h"
 
 namespace orbek::test {
@@ -81,11 +81,12 @@ TEST(StatusE2E, CancelButtonEndsUnlessTheRoutineSaysNo) {
     };
     for (const Row& row : rows) {
         TempDir dir;
-        writeScript(dir.file("s.ob3"), std::string("^Status\nStatus\tBitte warten|X'0' Y'0' P'10'") +
-                                           row.options + "\n" + clickCancel() +
-                                           "Meldung\tweiter [Status_KeinAbbruch]|IN\nAbbruch\tC\n"
-                                           "Marke\tStatus_Abbruch\nMeldung\tAbbruch|IN\n" +
-                                           row.routine + "Zurueck\n");
+        writeScript(dir.file("s.ob3"),
+                    std::string("^Status\nStatus\tBitte warten|X'0' Y'0' P'10'") + row.options +
+                        "\n" + clickCancel() +
+                        "Meldung\tweiter [Status_KeinAbbruch]|IN\nAbbruch\tC\n"
+                        "Marke\tStatus_Abbruch\nMeldung\tAbbruch|IN\n" +
+                        row.routine + "Zurueck\n");
         const RunResult r = runOrbek(dir, "s");
         ASSERT_EQ(r.dialogs.size(), row.messages.size()) << row.what << "\n" << r.log;
         for (std::size_t i = 0; i < row.messages.size(); ++i)

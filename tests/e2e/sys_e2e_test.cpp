@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
-#include "support/bitmap_file.h"
 #include "e2e/e2e_support.h"
+#include "support/bitmap_file.h"
 #include "support/xvfb_display.h"
 
 namespace orbek::test {
@@ -193,7 +193,8 @@ TEST(SysE2E, PicturesOfAForeignWindowAndOfTheDesktop) {
     EXPECT_EQ(readFile(dir.file("t.txt")), "52,92\r\n");  // still the helper's window
 
     // The desktop needs the X server as Qt's platform.
-    writeScript(dir.file("desktop.ob3"), "^Bilder\n°1.3\nVariable\tBILDSPEICHERN %DESKTOP%=d.bmp\n");
+    writeScript(dir.file("desktop.ob3"),
+                "^Bilder\n°1.3\nVariable\tBILDSPEICHERN %DESKTOP%=d.bmp\n");
     std::string environment = "ORBEK_HEADLESS=0 QT_QPA_PLATFORM=xcb DISPLAY=" + xvfb.name();
     if (const char* asan = std::getenv("ASAN_OPTIONS"))
         environment += std::string(" ASAN_OPTIONS='") + asan + ":strict_string_checks=0'";

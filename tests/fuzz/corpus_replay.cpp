@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,8 +49,8 @@ TEST_P(CorpusReplay, RunsWithoutFault) {
     ASSERT_TRUE(in) << path;
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::clock_t start = std::clock();
-    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()),
-              0)
+    EXPECT_EQ(
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), 0)
         << path;
     const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     EXPECT_LT(seconds, kMaxSecondsPerInput) << path;
@@ -60,7 +60,8 @@ TEST_P(CorpusReplay, RunsWithoutFault) {
 std::string caseName(const ::testing::TestParamInfo<std::string>& info) {
     std::string name;
     for (char c : info.param)
-        name.push_back((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : '_');
+        name.push_back(
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : '_');
     return name + "_" + std::to_string(info.index);
 }
 

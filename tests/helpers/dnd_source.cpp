@@ -31,8 +31,9 @@ Window awareWindowAt(int x, int y) {
         int format = 0;
         unsigned long n = 0, rest = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(d, w, aware, 0, 1, False, AnyPropertyType, &type, &format, &n,
-                               &rest, &data) == Success && data) {
+        if (XGetWindowProperty(d, w, aware, 0, 1, False, AnyPropertyType, &type, &format, &n, &rest,
+                               &data) == Success &&
+            data) {
             XFree(data);
             if (n > 0) return w;
         }

@@ -1,12 +1,13 @@
 // The compiled lines: what a handler keeps for its line lives for one run, and a substituted
 // parameter still reads its variables anew on every pass.
+#include "interp/compiled_line.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "interp/compiled_line.h"
 #include "interp/run_script.h"
 #include "interp/runtime.h"
 #include "support/test_support.h"
@@ -41,7 +42,7 @@ void recordingHandler(Runtime&, std::string& p) { g_seen.push_back(p); }
 void delegatingHandler(Runtime& rt, std::string& p) { parsingHandler(rt, p); }
 
 class CompiledLineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_parses = 0;
         g_seen.clear();
@@ -85,18 +86,20 @@ TEST_F(CompiledLineTest, AHandlerRunForAnotherCommandsLineKeepsNothing) {
 // Each pass changes what the brackets hold; a plan of plain variables falls back to the full
 // scan when a value brings brackets of its own.
 TEST_F(CompiledLineTest, SubstitutedParametersReadTheirVariablesOnEveryPass) {
-    f.load("Variable\ttief=innen\n"
-           "Variable\tb$=[tief]\n"  // holds the bracket itself
-           "Schleife\t|Z'i'S'1'E'3'\n"
-           "Variable\ta=<[i]>\n"
-           "Wenn\t[i]=2\n"
-           "Variable\ta=[b$]\n"
-           "EndeWenn\n"
-           "Starten\t[a]-[i]\n"
-           "Starten\tfest\n"
-           "SchleifenEnde\n");
+    f.load(
+        "Variable\ttief=innen\n"
+        "Variable\tb$=[tief]\n"  // holds the bracket itself
+        "Schleife\t|Z'i'S'1'E'3'\n"
+        "Variable\ta=<[i]>\n"
+        "Wenn\t[i]=2\n"
+        "Variable\ta=[b$]\n"
+        "EndeWenn\n"
+        "Starten\t[a]-[i]\n"
+        "Starten\tfest\n"
+        "SchleifenEnde\n");
     f.run();
-    EXPECT_EQ(g_seen, (std::vector<std::string>{"<1>-1", "fest", "innen-2", "fest", "<3>-3", "fest"}));
+    EXPECT_EQ(g_seen,
+              (std::vector<std::string>{"<1>-1", "fest", "innen-2", "fest", "<3>-3", "fest"}));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ void trace(Runtime& rt, std::string& p) {
 std::vector<std::string> T(std::initializer_list<const char*> l) { return {l.begin(), l.end()}; }
 
 class ControlFlow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_trace.clear();
         g_inRoutine.clear();
@@ -46,21 +46,17 @@ TEST_F(ControlFlow, SprungConditions) {
         const char* parameter;
         bool jumps;
     } rows[] = {
-        {"ziel", true},
-        {"ziel|0", true},  // shorter than two characters: true
-        {"ziel|x", true},
-        {"ziel|\"abc=ABC", true},
-        {"ziel|\"abc=abd", false},
-        {"ziel|1=2", false},
-        {"ziel|2>1", true},
-        {"ziel|1=2|F", true},
+        {"ziel", true},      {"ziel|0", true},  // shorter than two characters: true
+        {"ziel|x", true},    {"ziel|\"abc=ABC", true}, {"ziel|\"abc=abd", false},
+        {"ziel|1=2", false}, {"ziel|2>1", true},       {"ziel|1=2|F", true},
         {"ziel||T", true},  // empty text with T
     };
     for (const Row& r : rows) {
         g_trace.clear();
         test::RuntimeFixture g;
         g.rt->commands.add(cmd::Starten, trace);
-        g.load(std::string("Sprung\t") + r.parameter + "\nStarten\tskipped\nMarke\tziel\nStarten\tend\n");
+        g.load(std::string("Sprung\t") + r.parameter +
+               "\nStarten\tskipped\nMarke\tziel\nStarten\tend\n");
         g.run();
         EXPECT_EQ(g_trace, r.jumps ? T({"end"}) : T({"skipped", "end"})) << r.parameter;
         EXPECT_EQ(g.rt->EndReason, 7) << r.parameter;
@@ -121,7 +117,8 @@ TEST_F(ControlFlow, CallTargetMissingAndReturnWithoutCall) {
 
 TEST_F(ControlFlow, IfBlocks) {
     const std::string block =
-        "Starten\tif\nSonst\t\"[v]=b\nStarten\telseif\nSonst\nStarten\telse\nEndeWenn\nStarten\tend\n";
+        "Starten\tif\nSonst\t\"[v]="
+        "b\nStarten\telseif\nSonst\nStarten\telse\nEndeWenn\nStarten\tend\n";
     struct Row {
         const char* condition;
         std::vector<std::string> expected;
@@ -193,8 +190,9 @@ TEST_F(ControlFlow, NestedLoopsConditionsAndBreaks) {
     test::RuntimeFixture g;
     g.rt->commands.add(cmd::Starten, trace);
     // SchleifenEnde with a condition leaves; Abbruch S leaves only when its condition holds.
-    g.load("Schleife\t|Z'i'S'1'E'9'\nStarten\t[i]\nAbbruch\tB'[i]=3'S\nSchleifenEnde\t[i]=5\n"
-           "Starten\tend [i]\n");
+    g.load(
+        "Schleife\t|Z'i'S'1'E'9'\nStarten\t[i]\nAbbruch\tB'[i]=3'S\nSchleifenEnde\t[i]=5\n"
+        "Starten\tend [i]\n");
     g.run();
     EXPECT_EQ(g_trace, T({"1", "2", "3", "end 3"}));
 }
@@ -209,8 +207,9 @@ TEST_F(ControlFlow, AbbruchOptions) {
     g_trace.clear();
     test::RuntimeFixture g;
     g.rt->commands.add(cmd::Starten, trace);
-    g.load("Wenn\t1\nStarten\tin\nAbbruch\tL\nStarten\tskipped\nEndeWenn\nAbbruch\tB'1=2'C\n"
-           "Abbruch\tTB'x=X'C\nStarten\tnever\n");
+    g.load(
+        "Wenn\t1\nStarten\tin\nAbbruch\tL\nStarten\tskipped\nEndeWenn\nAbbruch\tB'1=2'C\n"
+        "Abbruch\tTB'x=X'C\nStarten\tnever\n");
     g.run();
     EXPECT_EQ(g_trace, T({"in"}));
     EXPECT_TRUE(g.rt->programEnded);
@@ -219,7 +218,8 @@ TEST_F(ControlFlow, AbbruchOptions) {
 
 TEST_F(ControlFlow, FileEnumeration) {
     test::TempDir dir;
-    for (const char* name : {"b.txt", "A.TXT", "2024", "c.doc"}) test::writeFile(dir.file(name), "x");
+    for (const char* name : {"b.txt", "A.TXT", "2024", "c.doc"})
+        test::writeFile(dir.file(name), "x");
     ::mkdir(dir.file("sub.txt").c_str(), 0755);
     struct Row {
         std::string options;
@@ -270,9 +270,10 @@ TEST(ControlFlowNested, RoutineBetweenLoopEndAndLoopStartKeepsTheLoopGoing) {
     Runtime rt(d, host);
     rt.commands.add(cmd::Starten, trace);
     test::RuntimeFixture loader;
-    loader.load("Schleife\t|Z'i'S'1'E'2'\nStarten\t[i]\nSchleifenEnde\nSprung\tende\n"
-                "Marke\tTick\nSchleife\t|Z'k'S'1'E'1'\nStarten\ttick\nSchleifenEnde\nZurueck\t\n"
-                "Marke\tende\n");
+    loader.load(
+        "Schleife\t|Z'i'S'1'E'2'\nStarten\t[i]\nSchleifenEnde\nSprung\tende\n"
+        "Marke\tTick\nSchleife\t|Z'k'S'1'E'1'\nStarten\ttick\nSchleifenEnde\nZurueck\t\n"
+        "Marke\tende\n");
     rt.program = loader.rt->program;
     host.rt = &rt;
     host.routine = "Tick";
@@ -291,9 +292,10 @@ TEST(ControlFlowNested, RoutineInsideRoutineKeepsTheOuterMarkedAsRoutine) {
     Runtime rt(d, host);
     rt.commands.add(cmd::Starten, trace);
     test::RuntimeFixture loader;
-    loader.load("Starten\tmain\nSprung\tende\n"
-                "Marke\tA\nStarten\ta1\nStarten\ta2\nZurueck\t\n"
-                "Marke\tB\nStarten\tb\nZurueck\t\nMarke\tende\n");
+    loader.load(
+        "Starten\tmain\nSprung\tende\n"
+        "Marke\tA\nStarten\ta1\nStarten\ta2\nZurueck\t\n"
+        "Marke\tB\nStarten\tb\nZurueck\t\nMarke\tende\n");
     rt.program = loader.rt->program;
     rt.CurrentLine = 0;
     host.rt = &rt;
@@ -328,8 +330,9 @@ TEST(ControlFlowNested, EndlesslyNestedRoutinesStopAtTheCallStackLimit) {
     Runtime rt(d, host);
     rt.commands.add(cmd::Starten, trace);  // a line that only records itself
     test::RuntimeFixture loader;
-    loader.load("Starten\tmain\nSprung\tende\nMarke\tR\nKommentar\tx\nKommentar\ty\nZurueck\t\n"
-                "Marke\tende\n");
+    loader.load(
+        "Starten\tmain\nSprung\tende\nMarke\tR\nKommentar\tx\nKommentar\ty\nZurueck\t\n"
+        "Marke\tende\n");
     rt.program = loader.rt->program;
     host.rt = &rt;
     host.routine = "R";
@@ -350,8 +353,9 @@ TEST(ControlFlowNested, ReturnAtRoutineLevelEndsTheRoutineWithCallsPending) {
     Runtime rt(d, host);
     rt.commands.add(cmd::Starten, trace);
     test::RuntimeFixture loader;
-    loader.load("Aufruf\tsub\nStarten\tback\nSprung\tende\nMarke\tsub\nStarten\tsub\n"
-                "Zurueck\t\nMarke\tR\nStarten\tR\nZurueck\t\nMarke\tende\n");
+    loader.load(
+        "Aufruf\tsub\nStarten\tback\nSprung\tende\nMarke\tsub\nStarten\tsub\n"
+        "Zurueck\t\nMarke\tR\nStarten\tR\nZurueck\t\nMarke\tende\n");
     rt.program = loader.rt->program;
     host.rt = &rt;
     host.routine = "R";

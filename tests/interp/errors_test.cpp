@@ -1,11 +1,12 @@
 // Error reports, the error options and which ends run the end routine.
+#include "interp/errors.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
 #include <vector>
 
-#include "interp/errors.h"
 #include "interp/flow_state.h"
 #include "interp/run_script.h"
 #include "support/test_support.h"
@@ -38,7 +39,7 @@ void failingRaise(Runtime& rt, std::string& p) {
 }
 
 class Errors : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_trace.clear();
         g_boxesSeen.clear();
@@ -161,10 +162,8 @@ TEST(ErrorsEnd, WhichEndsRunTheEndRoutine) {
         bool routine;
         int reason;
     } rows[] = {
-        {"Tasten\tx\n", answer::Abort, true, 1},
-        {"Sound\tx\n", answer::Abort, false, 1},
-        {"Abbruch\tC\n", 0, false, 2},
-        {"Sprung\tnirgends\n", 0, false, 0},
+        {"Tasten\tx\n", answer::Abort, true, 1}, {"Sound\tx\n", answer::Abort, false, 1},
+        {"Abbruch\tC\n", 0, false, 2},           {"Sprung\tnirgends\n", 0, false, 0},
         {"Starten\tlast\n", 0, false, 7},
     };
     for (const Row& r : rows) {
@@ -175,9 +174,10 @@ TEST(ErrorsEnd, WhichEndsRunTheEndRoutine) {
         g.rt->commands.add(cmd::Tasten, failingCallError);
         g.rt->commands.add(cmd::Sound, failingRaise);
         if (r.answer) g.dialogs.answer(r.answer);
-        g.load(std::string(r.lines) + "Starten\tnever\nSprung\tende\n"
-                                      "Marke\tProgramm_Abbruch\nStarten\tend routine\nZurueck\t\n"
-                                      "Marke\tende\nStarten\tlast\n");
+        g.load(std::string(r.lines) +
+               "Starten\tnever\nSprung\tende\n"
+               "Marke\tProgramm_Abbruch\nStarten\tend routine\nZurueck\t\n"
+               "Marke\tende\nStarten\tlast\n");
         // The last-line case starts at the last line.
         g.run(std::string(r.lines).rfind("Starten", 0) == 0 ? g.rt->program.LineCount() - 1 : 0);
         const bool ran = std::find(g_trace.begin(), g_trace.end(), "end routine") != g_trace.end();

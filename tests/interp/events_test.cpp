@@ -69,9 +69,10 @@ TEST(IntervalCall, TicksCallsAndStops) {
 
 TEST(IntervalCall, LaterCallWithEmptyLabelReplacesTheRunningOne) {
     ClockFixture f;
-    f.load("Variable\tn=0\nAufruf\tTick||I S V'0,5'\nWarten\tE\n"
-           "Marke\tTick\nVariable\tn=[n]+1|C\nSprung\tweiter|[n]<2\nAufruf\t||I V'0,5'\n"
-           "Marke\tweiter\nZurueck\n");
+    f.load(
+        "Variable\tn=0\nAufruf\tTick||I S V'0,5'\nWarten\tE\n"
+        "Marke\tTick\nVariable\tn=[n]+1|C\nSprung\tweiter|[n]<2\nAufruf\t||I V'0,5'\n"
+        "Marke\tweiter\nZurueck\n");
     f.run();
     f.host.advance(5000);
     EXPECT_EQ(f.var("n"), "2");
@@ -94,12 +95,12 @@ TEST(Waits, EndlessWaitEndedByAnIntervalCall) {
 TEST(Waits, PauseResumesAtTheNextLineAfterItsTime) {
     struct Case {
         const char* wait;
-        bool returnsFirst;    // the main run returns to the event loop
+        bool returnsFirst;     // the main run returns to the event loop
         std::int64_t resumes;  // fake ms after the start at which the next line ran
     };
     const Case cases[] = {
-        {"P'2'", true, 2000},  {"P'0,5'", true, 500}, {"P'0'", false, 0},
-        {"P'-1'", false, 0},   {"P'2'B", false, 2000},
+        {"P'2'", true, 2000}, {"P'0,5'", true, 500},  {"P'0'", false, 0},
+        {"P'-1'", false, 0},  {"P'2'B", false, 2000},
     };
     for (const Case& c : cases) {
         ClockFixture f;
@@ -121,8 +122,9 @@ TEST(Waits, PauseResumesAtTheNextLineAfterItsTime) {
 
 TEST(Waits, BlockingWaitStillServesEvents) {
     ClockFixture f;
-    f.load("Variable\tn=0\nAufruf\tTick||I S V'0,5'\nWarten\tP'2'B\nVariable\tfertig=[n]\n"
-           "Abbruch\tC\nMarke\tTick\nVariable\tn=[n]+1|C\nZurueck\n");
+    f.load(
+        "Variable\tn=0\nAufruf\tTick||I S V'0,5'\nWarten\tP'2'B\nVariable\tfertig=[n]\n"
+        "Abbruch\tC\nMarke\tTick\nVariable\tn=[n]+1|C\nZurueck\n");
     f.run();
     EXPECT_TRUE(f.rt->programEnded);
     // Ticks at 0,5 s, 1 s and 1,5 s during the wait, and at 2 s right after it.
@@ -131,8 +133,9 @@ TEST(Waits, BlockingWaitStillServesEvents) {
 
 TEST(Waits, ConditionWaitEndsWhenARoutineSetsTheVariable) {
     ClockFixture f;
-    f.load("Aufruf\tSetzen||I V'0,9'\nWarten\tA'[fertig]=1'\nVariable\tweiter=1\nAbbruch\tC\n"
-           "Marke\tSetzen\nVariable\tfertig=1\nZurueck\n");
+    f.load(
+        "Aufruf\tSetzen||I V'0,9'\nWarten\tA'[fertig]=1'\nVariable\tweiter=1\nAbbruch\tC\n"
+        "Marke\tSetzen\nVariable\tfertig=1\nZurueck\n");
     const std::int64_t start = f.host.nowMs();
     f.run();
     EXPECT_EQ(f.var("weiter"), "");
@@ -144,9 +147,10 @@ TEST(Waits, ConditionWaitEndsWhenARoutineSetsTheVariable) {
 
 TEST(Waits, AsynchronousWaitInARoutineResumesAsARoutine) {
     ClockFixture f;
-    f.load("Aufruf\tR||I V'0,1'\nWarten\tE\n"
-           "Marke\tR\nVariable\tvorher=1\nWarten\tP'1'\nVariable\tnachher=[vorher]\n"
-           "Zurueck\n");
+    f.load(
+        "Aufruf\tR||I V'0,1'\nWarten\tE\n"
+        "Marke\tR\nVariable\tvorher=1\nWarten\tP'1'\nVariable\tnachher=[vorher]\n"
+        "Zurueck\n");
     f.run();
     f.host.advance(150);
     EXPECT_EQ(f.var("vorher"), "1");
@@ -269,9 +273,10 @@ TEST(Deferred, OneSlotAndOnlyExistingLabels) {
 
 TEST(InterruptQueue, QueuedRequestsRunNewestFirstAfterTheRoutine) {
     ClockFixture f;
-    f.load("Warten\tE\nMarke\tR\nVariable\tspur=[spur]R\nZurueck\n"
-           "Marke\tA\nVariable\tspur=[spur]A\nZurueck\nMarke\tB\nVariable\tspur=[spur]B\nZurueck\n"
-           "Marke\tC\nVariable\tspur=[spur]C\nZurueck\n");
+    f.load(
+        "Warten\tE\nMarke\tR\nVariable\tspur=[spur]R\nZurueck\n"
+        "Marke\tA\nVariable\tspur=[spur]A\nZurueck\nMarke\tB\nVariable\tspur=[spur]B\nZurueck\n"
+        "Marke\tC\nVariable\tspur=[spur]C\nZurueck\n");
     f.run();
     Runtime& rt = *f.rt;
     // Requests arrive while R runs: the queued ones wait, the dropped one is lost.

@@ -44,18 +44,19 @@ TEST(FunctionCalls, BindingAndResult) {
     };
     for (const Case& c : cases) {
         RuntimeFixture f;
-        const std::string r = run(f, std::string("Variable\tr=") + c.call +
-                                         "\nSprung\tende\nMarke\t" + c.label + "\n" + inside +
-                                         "Marke\tende\n");
+        const std::string r =
+            run(f, std::string("Variable\tr=") + c.call + "\nSprung\tende\nMarke\t" + c.label +
+                       "\n" + inside + "Marke\tende\n");
         EXPECT_EQ(r, c.result) << c.label << " " << c.call;
     }
 }
 
 TEST(FunctionCalls, CallerTableIsSetAsideAndComesBack) {
     RuntimeFixture f;
-    f.load("Variable\tx=aussen\nVariable\ty=bleibt\nVariable\tr=[Funktion.G(1)]\n"
-           "Sprung\tende\nMarke\tFunktion.G(a)\nVariable\tFunktion.G=[x]-[a]\nVariable\ty=innen\n"
-           "Variable\tneu=1\nZurueck\nMarke\tende\n");
+    f.load(
+        "Variable\tx=aussen\nVariable\ty=bleibt\nVariable\tr=[Funktion.G(1)]\n"
+        "Sprung\tende\nMarke\tFunktion.G(a)\nVariable\tFunktion.G=[x]-[a]\nVariable\ty=innen\n"
+        "Variable\tneu=1\nZurueck\nMarke\tende\n");
     f.run();
     EXPECT_EQ(GetVar(*f.rt, "r"), "-1");
     EXPECT_EQ(GetVar(*f.rt, "y"), "bleibt");
@@ -74,10 +75,11 @@ TEST(FunctionCalls, NoMatchingLabelGivesTheFallbackAndTouchesNothing) {
 
 TEST(FunctionCalls, RecursionToDepth300) {
     RuntimeFixture f;
-    f.load("Variable\tr=[Funktion.Summe(300)]\nSprung\tende\n"
-           "Marke\tFunktion.Summe(n)\nWenn\t[n]<1\nVariable\tFunktion.Summe=0\nSonst\n"
-           "Variable\tm=[n]-1|C\nVariable\tFunktion.Summe=[n]+[Funktion.Summe([m])]|C\n"
-           "EndeWenn\nZurueck\nMarke\tende\n");
+    f.load(
+        "Variable\tr=[Funktion.Summe(300)]\nSprung\tende\n"
+        "Marke\tFunktion.Summe(n)\nWenn\t[n]<1\nVariable\tFunktion.Summe=0\nSonst\n"
+        "Variable\tm=[n]-1|C\nVariable\tFunktion.Summe=[n]+[Funktion.Summe([m])]|C\n"
+        "EndeWenn\nZurueck\nMarke\tende\n");
     f.run();
     EXPECT_EQ(GetVar(*f.rt, "r"), "45150");
     EXPECT_TRUE(f.dialogs.shown.empty());
@@ -85,8 +87,9 @@ TEST(FunctionCalls, RecursionToDepth300) {
 
 TEST(FunctionCalls, EndlessRecursionStopsAtTheCallStackLimit) {
     RuntimeFixture f;
-    f.load("Variable\tr=[Funktion.Ewig(1)]\nVariable\tdanach=1\n"
-           "Marke\tFunktion.Ewig(n)\nVariable\tFunktion.Ewig=[Funktion.Ewig(1)]\nZurueck\n");
+    f.load(
+        "Variable\tr=[Funktion.Ewig(1)]\nVariable\tdanach=1\n"
+        "Marke\tFunktion.Ewig(n)\nVariable\tFunktion.Ewig=[Funktion.Ewig(1)]\nZurueck\n");
     f.run();
     EXPECT_TRUE(f.rt->programEnded);
     EXPECT_EQ(GetVar(*f.rt, "danach"), "");
@@ -95,13 +98,17 @@ TEST(FunctionCalls, EndlessRecursionStopsAtTheCallStackLimit) {
 }
 
 class FunctionFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        test::writeFile(dir.file("bib.ob3"), test::compiled(
-                          "^Bib\nMarke\tTest\nVariable\tgerufen=[gerufen]x\nZurueck\n"
-                          "Marke\tInnen\nFunktion\tTest|" + dir.file("bib.ob3") + "||\n"
-                          "Variable\tinnen=1\nZurueck\n"
-                          "Marke\tFunktion.Doppel(x)\nVariable\tFunktion.Doppel=[x]*2|C\nZurueck\n"));
+        test::writeFile(
+            dir.file("bib.ob3"),
+            test::compiled(
+                "^Bib\nMarke\tTest\nVariable\tgerufen=[gerufen]x\nZurueck\n"
+                "Marke\tInnen\nFunktion\tTest|" +
+                dir.file("bib.ob3") +
+                "||\n"
+                "Variable\tinnen=1\nZurueck\n"
+                "Marke\tFunktion.Doppel(x)\nVariable\tFunktion.Doppel=[x]*2|C\nZurueck\n"));
         test::writeFile(dir.file("ohne.ob3"),
                         test::compiled("^Ohne\nMarke\tOhne\nVariable\tohne=1\n"));
     }
@@ -155,9 +162,12 @@ TEST(ScriptLanguage, RequestsAndReports) {
     };
     const Case cases[] = {
         {"Main||Aufruf('X')|J", true, "Aufruf('X')", "", -1},
-        {"Main||Sub Main()\xB6MsgBox 1\xB6" "End Sub|V", true, "Sub Main()\r\nMsgBox 1\r\nEnd Sub",
-         "Main", -1},
-        {"||a()\xB6" "b()|J", false, "", "", -1},
+        {"Main||Sub Main()\xB6MsgBox 1\xB6"
+         "End Sub|V",
+         true, "Sub Main()\r\nMsgBox 1\r\nEnd Sub", "Main", -1},
+        {"||a()\xB6"
+         "b()|J",
+         false, "", "", -1},
         {"Main||x=1|J T'1,5'", true, "x=1", "", 1500},
         {"Main||x=1|J T'0'", true, "x=1", "", -1},
     };

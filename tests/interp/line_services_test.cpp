@@ -1,10 +1,11 @@
 // Parameter syntax and line services.
-#include <gtest/gtest.h>
+#include "interp/line_services.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "interp/line_services.h"
+#include <cstdlib>
+
 #include "platform/win_path.h"
 #include "support/test_support.h"
 
@@ -79,8 +80,10 @@ TEST(LineServices, Splitting) {
         const char* in;
         const char* folder;
         const char* rest;
-    } paths[] = {{"C:\\a\\b.txt", "C:\\a\\", "b.txt"}, {"C:b.txt", "C:", "b.txt"},
-                 {"b.txt", "", "b.txt"}, {"/home/u/x.ob3", "/home/u/", "x.ob3"}};
+    } paths[] = {{"C:\\a\\b.txt", "C:\\a\\", "b.txt"},
+                 {"C:b.txt", "C:", "b.txt"},
+                 {"b.txt", "", "b.txt"},
+                 {"/home/u/x.ob3", "/home/u/", "x.ob3"}};
     for (const PathRow& r : paths) {
         std::string p = r.in, folder;
         SplitPath(p, folder);
@@ -121,11 +124,8 @@ TEST(LineServices, Splitting) {
         const char* added;
         const char* removed;
     } folders[] = {
-        {"/home/x", "/home/x/", "/home/x"},
-        {"/home/x/", "/home/x/", "/home/x"},
-        {"/", "/", "/"},
-        {"C:\\x\\", "C:\\x\\", "C:\\x"},
-        {"C:/x/", "C:/x/", "C:/x/"},
+        {"/home/x", "/home/x/", "/home/x"}, {"/home/x/", "/home/x/", "/home/x"}, {"/", "/", "/"},
+        {"C:\\x\\", "C:\\x\\", "C:\\x"},    {"C:/x/", "C:/x/", "C:/x/"},
     };
     for (const auto& f : folders) {
         std::string a = f.path, r = f.path;
@@ -139,7 +139,7 @@ TEST(LineServices, Splitting) {
 }
 
 class FindFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ::setenv("ORBEK_WINDIR", (dir.path() + "/win").c_str(), 1);
         ::setenv("ORBEK_SYSDIR", (dir.path() + "/win/sys").c_str(), 1);

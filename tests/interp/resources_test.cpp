@@ -1,11 +1,11 @@
 // Attached resources: extraction to temporary files, lookup by name, deletion at the end.
-#include <gtest/gtest.h>
+#include "interp/resources.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "interp/line_services.h"
 #include "interp/program_end.h"
-#include "interp/resources.h"
 #include "platform/win_path.h"
 #include "support/test_support.h"
 
@@ -14,7 +14,8 @@ namespace {
 
 std::string sizeField(std::uint32_t n) {
     std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        s[static_cast<std::size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
     return s;
 }
 

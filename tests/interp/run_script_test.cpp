@@ -1,11 +1,12 @@
 // The execution loop: substitution per code, disabled lines, guarded handlers, the end.
+#include "interp/run_script.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "interp/run_script.h"
 #include "support/test_support.h"
 
 namespace orbek {
@@ -26,7 +27,7 @@ struct CountingHost : Host {
 };
 
 class RunScriptTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_seen.clear();
         f.rt->commands.add(cmd::Starten, recordStarten);  // substituted by the loop
@@ -37,11 +38,17 @@ protected:
 };
 
 TEST_F(RunScriptTest, SubstitutedAndRawParameters) {
-    f.load("\xC2\xB0" "1.3\nStarten\ta\xC2\xB6" "b\nText\ta\xC2\xB6" "b\n");
+    f.load(
+        "\xC2\xB0"
+        "1.3\nStarten\ta\xC2\xB6"
+        "b\nText\ta\xC2\xB6"
+        "b\n");
     f.run();
     ASSERT_EQ(g_seen.size(), 2u);
     EXPECT_EQ(g_seen[0].second, "a\r\nb");
-    EXPECT_EQ(g_seen[1].second, "a\xB6" "b");
+    EXPECT_EQ(g_seen[1].second,
+              "a\xB6"
+              "b");
 }
 
 TEST_F(RunScriptTest, DisabledAndCommentLinesDoNothing) {

@@ -40,7 +40,12 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
             {"ui", ui},
             {"ui/qt", qt},
             {"sys", sys},
-            {"plugins", [&] { auto p = interpreter; p.insert("plugins"); return p; }()},
+            {"plugins",
+             [&] {
+                 auto p = interpreter;
+                 p.insert("plugins");
+                 return p;
+             }()},
             {"media", {"base", "sys", "media"}},
             {"wiring", wiring},
             {"app", app},

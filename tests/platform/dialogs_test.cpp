@@ -1,10 +1,10 @@
 // The scripted driver, the dialog log and the message and input commands.
 #include <gtest/gtest.h>
 
-#include "support/test_support.h"
 #include "platform/dialog_log.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/terminal_dialogs.h"
+#include "support/test_support.h"
 
 namespace orbek {
 namespace {
@@ -17,7 +17,8 @@ TEST(ScriptedDialogs, AnswersInOrderThenDefaults) {
     InputResult in = d.input({"t", "p", "def", false});
     EXPECT_EQ(in.answer, answer::Ok);
     EXPECT_EQ(in.text, "H\xE4llo");
-    EXPECT_EQ(d.messageBox({"t", "x", DialogIcon::Warning, DialogButtons::AbortRetryIgnore, false}), 4);
+    EXPECT_EQ(d.messageBox({"t", "x", DialogIcon::Warning, DialogButtons::AbortRetryIgnore, false}),
+              4);
     // 9 is no button of the set: the default button answers.
     EXPECT_EQ(d.messageBox({"t", "x", DialogIcon::None, DialogButtons::YesNoCancel, false}), 6);
     EXPECT_EQ(d.messageBox({"t", "x", DialogIcon::None, DialogButtons::RetryCancel, false}), 4);
@@ -30,7 +31,8 @@ TEST(DialogLog, WritesOneJsonLinePerDialog) {
     inner.addAnswer(2);
     inner.addAnswer(1, "Wert \xE4", true);
     DialogLog log(inner, dir.file("log.jsonl"));
-    log.messageBox({"Titel \"x\"", "a\r\nb", DialogIcon::Information, DialogButtons::OkCancel, false});
+    log.messageBox(
+        {"Titel \"x\"", "a\r\nb", DialogIcon::Information, DialogButtons::OkCancel, false});
     log.input({"Eingabe", "Name?", "", false});
     EXPECT_EQ(test::readFile(dir.file("log.jsonl")),
               "{\"kind\":\"message\",\"title\":\"Titel \\\"x\\\"\",\"text\":\"a\\r\\nb\","
@@ -56,7 +58,8 @@ TEST(TerminalDialogs, InteractiveReadsTheChoice) {
     std::rewind(in);
     std::FILE* out = std::tmpfile();
     TerminalDialogs d(in, out, true);
-    EXPECT_EQ(d.messageBox({"T", "x", DialogIcon::None, DialogButtons::AbortRetryIgnore, false}), 4);
+    EXPECT_EQ(d.messageBox({"T", "x", DialogIcon::None, DialogButtons::AbortRetryIgnore, false}),
+              4);
     std::fclose(in);
     std::fclose(out);
 }
@@ -101,7 +104,9 @@ TEST(MeldungCommand, OptionsAndCancel) {
 
 TEST(MeldungCommand, PilcrowBecomesLineBreak) {
     test::RuntimeFixture f;
-    f.load("\xC2\xB0" "1.3\nMeldung\teins\xC2\xB6zwei|N\n");
+    f.load(
+        "\xC2\xB0"
+        "1.3\nMeldung\teins\xC2\xB6zwei|N\n");
     f.run();
     ASSERT_EQ(f.dialogs.shown.size(), 1u);
     EXPECT_EQ(f.dialogs.shown[0].box.text, "eins\r\nzwei");

@@ -1,10 +1,11 @@
 // The drives of the drive table and drive paths from Linux paths.
+#include "platform/drive_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "platform/drive_table.h"
 #include "support/test_support.h"
 
 namespace orbek {
@@ -32,8 +33,10 @@ TEST(DriveTable, DrivesAndPathsBack) {
     };
     for (const Row& r : rows) EXPECT_EQ(drivePathFromNative(r.linux), r.script) << r.linux;
     ::unsetenv("ORBEK_DRIVE_D");
-    if (oldData) ::setenv("XDG_DATA_HOME", keptData.c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (oldData)
+        ::setenv("XDG_DATA_HOME", keptData.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The Windows file layer on a temporary tree: wildcards, attributes and read-only refusals,
 // short names, the recycle bin, special folders, times, and the guards of delete, copy and
 // rename.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,8 +18,8 @@
 #include "platform/find_entries.h"
 #include "platform/recycle_bin.h"
 #include "platform/safe_file_ops.h"
-#include "platform/short_names.h"
 #include "platform/shell_folders.h"
+#include "platform/short_names.h"
 #include "platform/win_path.h"
 #include "support/test_support.h"
 
@@ -29,7 +29,7 @@ namespace {
 // Points every folder the layer uses below one temporary folder, and restores the
 // environment afterwards.
 class FileLayer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* v : kVars) {
             const char* old = std::getenv(v);
@@ -55,14 +55,16 @@ protected:
         }
     }
     void mk(const std::string& rel) { ::mkdir(dir.file(rel).c_str(), 0755); }
-    void put(const std::string& rel, const std::string& text = "x") { test::writeFile(dir.file(rel), text); }
+    void put(const std::string& rel, const std::string& text = "x") {
+        test::writeFile(dir.file(rel), text);
+    }
     bool exists(const std::string& rel) {
-        struct stat st{};
+        struct stat st {};
         return ::lstat(dir.file(rel).c_str(), &st) == 0;
     }
 
-    static constexpr const char* kVars[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "ORBEK_DRIVE_C",
-                                            "ORBEK_WINDIR"};
+    static constexpr const char* kVars[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                                            "ORBEK_DRIVE_C", "ORBEK_WINDIR"};
     test::TempDir dir;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
@@ -75,7 +77,8 @@ std::string names(const std::vector<FoundEntry>& v) {
 
 TEST_F(FileLayer, WildcardFormsAndMasks) {
     mk("c/w");
-    for (const char* f : {"a.txt", "B.TXT", "ab.tst", "noext", "c.md", "x.y.z"}) put(std::string("c/w/") + f);
+    for (const char* f : {"a.txt", "B.TXT", "ab.tst", "noext", "c.md", "x.y.z"})
+        put(std::string("c/w/") + f);
     mk("c/w/sub");
     put("c/w/secret.txt");
     ASSERT_EQ(writeAttributes(dir.file("c/w/secret.txt"), winattr::Hidden), 0);
@@ -85,17 +88,19 @@ TEST_F(FileLayer, WildcardFormsAndMasks) {
         const char* expected;
     } cases[] = {
         {"C:\\w\\*", 0, "a.txt,ab.tst,B.TXT,c.md,noext,x.y.z,"},
-        {"C:\\w\\*.*", 0, "a.txt,ab.tst,B.TXT,c.md,noext,x.y.z,"},  // "*.*" also takes names without "."
-        {"C:\\w\\*.", 0, "noext,"},                                   // names without extension
-        {"C:\\w\\?.txt", 0, "a.txt,B.TXT,"},                          // one character, any case
+        {"C:\\w\\*.*", 0,
+         "a.txt,ab.tst,B.TXT,c.md,noext,x.y.z,"},  // "*.*" also takes names without "."
+        {"C:\\w\\*.", 0, "noext,"},                // names without extension
+        {"C:\\w\\?.txt", 0, "a.txt,B.TXT,"},       // one character, any case
         {"C:\\w\\a*.t?t", 0, "a.txt,ab.tst,"},
-        {"c:\\W\\A.TXT", 0, "a.txt,"},                                // plain name, case ignored
+        {"c:\\W\\A.TXT", 0, "a.txt,"},                                 // plain name, case ignored
         {"C:\\w\\*.txt", winattr::Hidden, "a.txt,B.TXT,secret.txt,"},  // hidden only with its bit
         {"C:\\w\\", winattr::Folder, "a.txt,ab.tst,B.TXT,c.md,noext,sub,x.y.z,"},
         {"C:\\w\\*.z", 0, "x.y.z,"},
         {"C:\\w\\q*", 0, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(names(findEntries(c.pattern, c.mask)), c.expected) << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(names(findEntries(c.pattern, c.mask)), c.expected) << c.pattern;
 }
 
 TEST_F(FileLayer, ReadOnlyIsRefusedEvenForRootInBothStores) {
@@ -111,7 +116,7 @@ TEST_F(FileLayer, ReadOnlyIsRefusedEvenForRootInBothStores) {
         EXPECT_EQ(copyFileSafe(dir.file("c/src.txt"), ro), EACCES);
         EXPECT_EQ(test::readFile(ro), "keep");
         // The owner's write bit goes with read-only, so other programs see it too.
-        struct stat st{};
+        struct stat st {};
         ::stat(ro.c_str(), &st);
         EXPECT_EQ(st.st_mode & S_IWUSR, 0u);
         ASSERT_EQ(writeAttributes(ro, winattr::Normal), 0);
@@ -151,7 +156,7 @@ TEST_F(FileLayer, CopyReplacesAndKeepsWriteTime) {
     ::utimensat(AT_FDCWD, dir.file("c/a.txt").c_str(), past, 0);
     ASSERT_EQ(copyFileSafe(dir.file("c/a.txt"), dir.file("c/b.txt")), 0);
     EXPECT_EQ(test::readFile(dir.file("c/b.txt")), "new data");
-    struct stat st{};
+    struct stat st {};
     ::stat(dir.file("c/b.txt").c_str(), &st);
     EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
     EXPECT_EQ(copyFileSafe(dir.file("c/missing"), dir.file("c/b.txt")), ENOENT);
@@ -238,7 +243,8 @@ TEST_F(FileLayer, RecycleBinIsTheFreedesktopTrash) {
     EXPECT_FALSE(exists("c/weg.txt"));
     EXPECT_EQ(test::readFile(dir.file("data/Trash/files/weg.txt")), "data");
     const std::string info = test::readFile(dir.file("data/Trash/info/weg.txt.trashinfo"));
-    EXPECT_NE(info.find("[Trash Info]\nPath=" + dir.file("c/weg.txt") + "\nDeletionDate="), std::string::npos);
+    EXPECT_NE(info.find("[Trash Info]\nPath=" + dir.file("c/weg.txt") + "\nDeletionDate="),
+              std::string::npos);
     put("c/weg.txt", "second");
     ASSERT_EQ(moveToRecycleBin(dir.file("c/weg.txt")), 0);  // a second one with the same name
     EXPECT_EQ(test::readFile(dir.file("data/Trash/files/weg.txt.2")), "second");
@@ -321,8 +327,7 @@ TEST_F(FileLayer, OnlyRegularFilesAreReadWhole) {
         int err;
         const char* content;
     } rows[] = {
-        {dir.file("a.txt"), 0, "Inhalt"},
-        {dir.file("ordner"), EISDIR, ""},
+        {dir.file("a.txt"), 0, "Inhalt"}, {dir.file("ordner"), EISDIR, ""},
         {dir.file("rohr"), ENODEV, ""},  // would wait for a writer
         {"/dev/zero", ENODEV, ""},       // would never end
         {dir.file("fehlt"), ENOENT, ""},

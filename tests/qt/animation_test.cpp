@@ -12,9 +12,9 @@
 #include "script/script_reader.h"
 #include "support/test_support.h"
 #include "ui/qt/qt_window_system.h"
+#include "ui/ui_state.h"
 #include "ui/window_core.h"
 #include "vars/variables.h"
-#include "ui/ui_state.h"
 
 namespace orbek {
 namespace {

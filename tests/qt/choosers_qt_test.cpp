@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/scripted_dialogs.h"
 #include "qt/qt_test_app.h"
 #include "support/test_support.h"
 #include "ui/qt/folder_form.h"
 #include "ui/qt/status_form.h"
-#include "platform/scripted_dialogs.h"
 #include "ui/ui_state.h"
 
 namespace orbek {
@@ -59,9 +59,8 @@ TEST(StatusWindowQt, CommandDrivesTheWindow) {
     app();
     test::RuntimeFixture f;
     QtStatusWindow window;
-    f.rt->runStartSteps.push_back([&](Runtime& rt) {
-        rt.ui->status.window = [&](Runtime&) { return &window; };
-    });
+    f.rt->runStartSteps.push_back(
+        [&](Runtime& rt) { rt.ui->status.window = [&](Runtime&) { return &window; }; });
     f.load("Status\tKopiere|P'150' C'Fortschritt'\n");
     f.run();
     ASSERT_TRUE(window.form());
@@ -73,8 +72,10 @@ TEST(StatusWindowQt, CommandDrivesTheWindow) {
     // the first column too.
     const QImage& bar = window.form()->bar->image();
     ASSERT_FALSE(bar.isNull());
-    EXPECT_EQ(bar.pixelColor(0, bar.height() / 2), bar.pixelColor(bar.width() - 2, bar.height() / 2));
-    EXPECT_NE(bar.pixelColor(0, bar.height() / 2), window.form()->palette().color(QPalette::Window));
+    EXPECT_EQ(bar.pixelColor(0, bar.height() / 2),
+              bar.pixelColor(bar.width() - 2, bar.height() / 2));
+    EXPECT_NE(bar.pixelColor(0, bar.height() / 2),
+              window.form()->palette().color(QPalette::Window));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // JScript through the Qt engine: the bridge, labels called from script code, errors with their
 // position, the time limit and what the code can reach.
+#include "ui/qt/js_engine.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,7 +12,6 @@
 #include "interp/run_script.h"
 #include "script/script_reader.h"
 #include "support/test_support.h"
-#include "ui/qt/js_engine.h"
 #include "vars/variables.h"
 
 namespace orbek {
@@ -50,18 +51,20 @@ struct JsFixture {
 
 TEST(JScript, BridgeReadsAndWritesVariables) {
     JsFixture f;
-    f.run("Variable\ty=Größe\n"
-          "Funktion\tMain||Orbek.Var('x', 'neu ' + Var('y') + ' ' + Version)|J\n");
+    f.run(
+        "Variable\ty=Größe\n"
+        "Funktion\tMain||Orbek.Var('x', 'neu ' + Var('y') + ' ' + Version)|J\n");
     EXPECT_EQ(f.var("x"), test::cp("neu Größe 9.8.7"));
     EXPECT_TRUE(f.dialogs.shown.empty());
 }
 
 TEST(JScript, CallsALabelNowOrDeferred) {
     JsFixture f;
-    f.run("Funktion\tMain||Var('r1', Aufruf('L')); Var('r2', GeheZu('M')); "
-          "Var('r3', GeheZu('Fehlt')); Var('nach', Var('spur'))|J\n"
-          "Warten\tE\nMarke\tL\nVariable\tspur=[spur]L\nZurueck\n"
-          "Marke\tM\nVariable\tspur=[spur]M\nZurueck\n");
+    f.run(
+        "Funktion\tMain||Var('r1', Aufruf('L')); Var('r2', GeheZu('M')); "
+        "Var('r3', GeheZu('Fehlt')); Var('nach', Var('spur'))|J\n"
+        "Warten\tE\nMarke\tL\nVariable\tspur=[spur]L\nZurueck\n"
+        "Marke\tM\nVariable\tspur=[spur]M\nZurueck\n");
     EXPECT_EQ(f.var("nach"), "L");  // the label ran inside the call, the deferred one not yet
     EXPECT_EQ(f.var("r1"), "false");
     EXPECT_EQ(f.var("r2"), "true");
@@ -104,9 +107,10 @@ TEST(JScript, TimeLimitInterruptsEndlessCode) {
 TEST(JScript, NothingOfTheHostIsReachable) {
     JsFixture f;
     // (Brackets would be substituted by the runtime, so the list is built with "+".)
-    f.run("Funktion\tMain||Var('t', typeof XMLHttpRequest + ',' + typeof Qt + ',' + "
-          "typeof require + ',' + typeof print + ',' + typeof console + ',' + "
-          "typeof importScripts)|J\n");
+    f.run(
+        "Funktion\tMain||Var('t', typeof XMLHttpRequest + ',' + typeof Qt + ',' + "
+        "typeof require + ',' + typeof print + ',' + typeof console + ',' + "
+        "typeof importScripts)|J\n");
     EXPECT_EQ(f.var("t"), "undefined,undefined,undefined,undefined,undefined,undefined");
 }
 

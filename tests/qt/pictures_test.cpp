@@ -10,10 +10,10 @@
 #include "qt/qt_test_app.h"
 #include "support/test_support.h"
 #include "ui/bmp_writer.h"
+#include "ui/graphics.h"
 #include "ui/qt/layer_surface.h"
 #include "ui/qt/picture_cache.h"
 #include "ui/qt/qt_pictures.h"
-#include "ui/graphics.h"
 
 namespace orbek {
 namespace {
@@ -50,7 +50,8 @@ TEST(LayerSurface, DrawsNothingOnceItsLayerIsGone) {
     auto layer = std::make_unique<DrawingLayer>();
     layer->resize(QSize(50, 40), Qt::white);
     DrawingLayer* current = layer.get();
-    LayerSurface s(*f.rt, [&current] { return current; }, [] { return QColor(Qt::white); }, {});
+    LayerSurface s(
+        *f.rt, [&current] { return current; }, [] { return QColor(Qt::white); }, {});
     s.state().foreColour = 0x0000FF;
     s.state().fillStyle = kFillSolid;
     s.rectangle({5, 5, 10, 10}, 0, 0);

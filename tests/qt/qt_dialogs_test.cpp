@@ -1,8 +1,11 @@
 // The Qt dialog driver on the offscreen platform: a real QMessageBox and QInputDialog are
 // shown and answered by a timer that clicks like a user would.
+#include "ui/qt/qt_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,9 +17,6 @@
 #include "qt/qt_test_app.h"
 #include "support/test_support.h"
 #include "ui/qt/qt_desktop.h"
-#include "ui/qt/qt_dialogs.h"
-
-#include <QClipboard>
 
 namespace orbek {
 namespace {
@@ -68,7 +68,9 @@ TEST(QtDialogs, InputDialogReturnsTypedTextOrCancel) {
     });
     InputResult r = d.input({"Eingabe", "Name?", "vorgabe", true});
     EXPECT_EQ(r.answer, answer::Ok);
-    EXPECT_EQ(r.text, "Gr\xFC\xDF" "e");
+    EXPECT_EQ(r.text,
+              "Gr\xFC\xDF"
+              "e");
 
     QTimer::singleShot(50, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -87,10 +89,14 @@ TEST(QtDesktop, ClipboardReachesScriptsBothWays) {
     app();
     test::RuntimeFixture f;
     connectDesktop(*f.rt);
-    f.load("Variable\tCLIPBOARD=Gr\xC3\xBC\xC3\x9F" "e aus Orbek\nMeldung\t[CLIPBOARD]|N\n");
+    f.load(
+        "Variable\tCLIPBOARD=Gr\xC3\xBC\xC3\x9F"
+        "e aus Orbek\nMeldung\t[CLIPBOARD]|N\n");
     f.run();
     ASSERT_EQ(f.dialogs.shown.size(), 1u);
-    EXPECT_EQ(f.dialogs.shown[0].box.text, "Gr\xFC\xDF" "e aus Orbek");
+    EXPECT_EQ(f.dialogs.shown[0].box.text,
+              "Gr\xFC\xDF"
+              "e aus Orbek");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Grüße aus Orbek"));
     EXPECT_FALSE(f.rt->builtins.fontFamilies().empty());
 }

@@ -24,8 +24,8 @@
 #include "ui/qt/qt_host.h"
 #include "ui/qt/qt_text.h"
 #include "ui/send_keys.h"
-#include "vars/variables.h"
 #include "ui/ui_state.h"
+#include "vars/variables.h"
 
 namespace orbek {
 namespace {

@@ -1,11 +1,12 @@
 // Reading compiled script text: header lines, command lines, version rules.
+#include "script/script_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
 #include "script/listing.h"
-#include "script/script_reader.h"
 
 namespace orbek {
 namespace {
@@ -15,8 +16,9 @@ ScriptReadResult read(const std::string& raw) {
 }
 
 TEST(ScriptReader, HeaderLinesAnywhere) {
-    auto r = read("^ Titel \r\n#geheim \r\n$ p1\r\n$p2\r\n=prog.exe\r\nVVVersion 1\r\nV#42\r\n"
-                  "V4 3\r\nVX ignored\r\n3\tHallo\r\n:bild.bmp\r\n");
+    auto r = read(
+        "^ Titel \r\n#geheim \r\n$ p1\r\n$p2\r\n=prog.exe\r\nVVVersion 1\r\nV#42\r\n"
+        "V4 3\r\nVX ignored\r\n3\tHallo\r\n:bild.bmp\r\n");
     ASSERT_EQ(r.status, ScriptReadStatus::Ok);
     EXPECT_EQ(r.header.Title, "Titel");
     EXPECT_EQ(r.header.Password, "geheim");
@@ -44,7 +46,9 @@ TEST(ScriptReader, CommandLines) {
         {"3\t  x  ", 3, "  x  ", 0},
     };
     for (const Row& row : rows) {
-        auto r = read(std::string("^T\r\n\xB0" "1.3\r\n") + row.line + "\r\n");
+        auto r = read(std::string("^T\r\n\xB0"
+                                  "1.3\r\n") +
+                      row.line + "\r\n");
         ASSERT_EQ(r.lines.size(), 1u) << row.line;
         EXPECT_EQ(r.lines[0].Code, row.code) << row.line;
         EXPECT_EQ(r.lines[0].Parameter, row.parameter) << row.line;
@@ -82,10 +86,16 @@ TEST(ScriptReader, VersionConversions) {
         const char* parameter;
     } rows[] = {
         {"", "3\tText~mehr", "Text\xB6mehr"},
-        {"\xB0" "1.0\r\n", "3\tText~mehr", "Text~mehr"},
-        {"\xB0" "1.0\r\n", "36\tDruck", "DruckR"},
+        {"\xB0"
+         "1.0\r\n",
+         "3\tText~mehr", "Text~mehr"},
+        {"\xB0"
+         "1.0\r\n",
+         "36\tDruck", "DruckR"},
         {"", "36\tDruck", "DruckR"},
-        {"\xB0" "1.2\r\n", "36\tDruck", "Druck"},
+        {"\xB0"
+         "1.2\r\n",
+         "36\tDruck", "Druck"},
     };
     for (const Row& row : rows) {
         auto r = read(std::string("^T\r\n") + row.versionLine + row.line + "\r\n");
@@ -100,7 +110,7 @@ TEST(ScriptReader, VersionLimits) {
         bool encrypted;
         bool refused;
     } rows[] = {
-        {"1.3", false, false}, {"1,3", false, false}, {"1.9", false, false},
+        {"1.3", false, false}, {"1,3", false, false},    {"1.9", false, false},
         {"2.0", false, true},  {"1.000,5", false, true}, {"2.3", true, false},
         {"2.4", true, true},
     };
@@ -143,7 +153,10 @@ TEST(ScriptReader, ScrambledLinesGoThroughTheDecoder) {
         seenKey = std::string(key);
         return std::string(line.substr(1));  // a stand-in decoder: drop the marker
     };
-    auto r = parseScriptText("^T\r\n#pw\r\n\xB0" "1.3\r\n@3\tHallo\r\n@^XY\r\n", 0, ScriptHeader{}, d);
+    auto r = parseScriptText(
+        "^T\r\n#pw\r\n\xB0"
+        "1.3\r\n@3\tHallo\r\n@^XY\r\n",
+        0, ScriptHeader{}, d);
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(r.lines[0].Parameter, "Hallo");
     EXPECT_EQ(r.header.Title, "XY");  // an unscrambled header line is a header line
@@ -152,9 +165,18 @@ TEST(ScriptReader, ScrambledLinesGoThroughTheDecoder) {
 
 TEST(ScriptReader, MalformedInputNeverCrashes) {
     const std::string cases[] = {
-        std::string("\0\0\0", 3), "^", "^\r", "\r\n\r\n", "^T\r\nV3", "^T\r\nV3\r\n\x01",
-        "^T\r\nV3\r\n\x01\xFF\xFF", "^T\r\n-- ", "^T\r\n\t\t\t", "^T\r\n99999999999999999999\tx",
-        "^T\r\n-5\tx", std::string("^T\r\n3\t\0x", 8),
+        std::string("\0\0\0", 3),
+        "^",
+        "^\r",
+        "\r\n\r\n",
+        "^T\r\nV3",
+        "^T\r\nV3\r\n\x01",
+        "^T\r\nV3\r\n\x01\xFF\xFF",
+        "^T\r\n-- ",
+        "^T\r\n\t\t\t",
+        "^T\r\n99999999999999999999\tx",
+        "^T\r\n-5\tx",
+        std::string("^T\r\n3\t\0x", 8),
     };
     for (const std::string& c : cases) {
         auto r = read(c);
@@ -172,7 +194,8 @@ TEST(ScriptReader, MalformedInputNeverCrashes) {
 
 TEST(Listing, RoundTripsBothWays) {
     const std::string compiledText =
-        "^Titel\r\n\xB0" "1.3\r\n3\tHallo \xE4|N\r\n-- 22\ta=1\r\n57\tplugin\r\n"
+        "^Titel\r\n\xB0"
+        "1.3\r\n3\tHallo \xE4|N\r\n-- 22\ta=1\r\n57\tplugin\r\n"
         "x\tabc\r\n03\tnot canonical\r\nMeldung\tcode text is a name\r\n"
         "Variable\r\n\\raw\r\n19\tStart\r\n:bild.bmp\r\n";
     const std::string listing = listCompiled(compiledText);

@@ -9,7 +9,8 @@ namespace {
 
 std::uint32_t le(const std::string& s, std::size_t at, int bytes) {
     std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
     return v;
 }
 
@@ -28,7 +29,8 @@ std::optional<Bitmap> readBmp(const std::string& path) {
     for (int y = 0; y < b.height; ++y) {
         const std::size_t row = offset + stride * static_cast<std::size_t>(b.height - 1 - y);
         for (int x = 0; x < b.width; ++x)
-            b.px[static_cast<std::size_t>(y * b.width + x)] = le(f, row + static_cast<std::size_t>(x) * 3, 3);
+            b.px[static_cast<std::size_t>(y * b.width + x)] =
+                le(f, row + static_cast<std::size_t>(x) * 3, 3);
     }
     return b;
 }

@@ -13,7 +13,8 @@ struct Bitmap {
     int width = 0, height = 0;
     std::vector<std::uint32_t> px;
     std::uint32_t at(int x, int y) const {
-        return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
     }
     bool operator==(const Bitmap&) const = default;
 };

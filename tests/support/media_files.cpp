@@ -27,12 +27,12 @@ std::string waveFile(int ms) {
     put32(s, 36 + bytes);
     s += "WAVEfmt ";
     put32(s, 16);
-    put16(s, 1);      // PCM
-    put16(s, 1);      // mono
-    put32(s, rate);   // samples per second
-    put32(s, rate);   // bytes per second
-    put16(s, 1);      // block align
-    put16(s, 8);      // bits per sample
+    put16(s, 1);     // PCM
+    put16(s, 1);     // mono
+    put32(s, rate);  // samples per second
+    put32(s, rate);  // bytes per second
+    put16(s, 1);     // block align
+    put16(s, 8);     // bits per sample
     s += "data";
     put32(s, bytes);
     s.append(bytes, static_cast<char>(0x80));
@@ -76,7 +76,9 @@ std::string chunk(const std::string& id, const std::string& body) {
     return c;
 }
 
-std::string list(const std::string& type, const std::string& body) { return chunk("LIST", type + body); }
+std::string list(const std::string& type, const std::string& body) {
+    return chunk("LIST", type + body);
+}
 
 }  // namespace
 
@@ -85,8 +87,9 @@ std::string playableAviFile(int width, int height, int frames, int usPerFrame) {
     // 32 bits a pixel: the form every decoder hands on without converting it.
     const std::uint32_t frameBytes = w * 4 * h;
     std::string avih;
-    for (std::uint32_t v : {static_cast<std::uint32_t>(usPerFrame), frameBytes * 30, 0u, 0x10u,
-                            static_cast<std::uint32_t>(frames), 0u, 1u, frameBytes, w, h, 0u, 0u, 0u, 0u})
+    for (std::uint32_t v :
+         {static_cast<std::uint32_t>(usPerFrame), frameBytes * 30, 0u, 0x10u,
+          static_cast<std::uint32_t>(frames), 0u, 1u, frameBytes, w, h, 0u, 0u, 0u, 0u})
         put32(avih, v);
     std::string strh = "vidsDIB ";
     for (std::uint32_t v : {0u, 0u, 0u, static_cast<std::uint32_t>(usPerFrame), 1000000u, 0u,
@@ -152,10 +155,10 @@ std::string midiFile() {
     putBig(tempoTrack, 250000, 3);
     tempoTrack += std::string("\x81\x40\xFF\x2F\x00", 5);  // end at 384
     std::string notes;
-    notes += std::string("\x00\xC0\x13", 3);                // program change
-    notes += std::string("\x00\x90\x3C\x64", 4);            // note on
-    notes += std::string("\x60\x40\x64", 3);                // running status, tick 96
-    notes += std::string("\x83\x00\x80\x3C\x00", 5);        // note off at tick 480
+    notes += std::string("\x00\xC0\x13", 3);          // program change
+    notes += std::string("\x00\x90\x3C\x64", 4);      // note on
+    notes += std::string("\x60\x40\x64", 3);          // running status, tick 96
+    notes += std::string("\x83\x00\x80\x3C\x00", 5);  // note off at tick 480
     notes += std::string("\x00\xFF\x2F\x00", 4);
     std::string s = "MThd";
     putBig(s, 6, 4);

@@ -4,8 +4,8 @@
 
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interp/host.h"
@@ -17,7 +17,7 @@ namespace orbek::test {
 
 // A fresh folder below the system's temporary folder, removed with everything in it at the end.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -25,20 +25,20 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
 // Sets environment variables for the life of the object and restores the previous values.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv() = default;
     ~ScopedEnv();
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
     void set(const std::string& name, const std::string& value);
 
-private:
+  private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
@@ -50,9 +50,10 @@ std::string compiled(const std::string& listing);
 
 // Dialogs that record every request and answer from a queue (default answers when empty).
 class RecordingDialogs : public Dialogs {
-public:
+  public:
     struct Shown {
-        std::string kind;  // "message", "input", "file", "folder", "font", "color", "group", "printer"
+        std::string
+            kind;  // "message", "input", "file", "folder", "font", "color", "group", "printer"
         MessageBoxRequest box;
         InputRequest input;
         int answer = 0;

@@ -70,8 +70,8 @@ XvfbDisplay::XvfbDisplay() {
         return;
     }
     ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    pid_ = startProgram(xvfb, {"-displayfd", std::to_string(fds[1]), "-screen", "0",
-                               "1024x768x24", "-nolisten", "tcp"});
+    pid_ = startProgram(xvfb, {"-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp"});
     ::close(fds[1]);
     std::string number;
     for (bool done = false; pid_ > 0 && !done;) {
@@ -79,8 +79,10 @@ XvfbDisplay::XvfbDisplay() {
         if (::poll(&p, 1, 10000) <= 0) break;
         char c = 0;
         if (::read(fds[0], &c, 1) != 1) break;
-        if (c == '\n') done = true;
-        else number += c;
+        if (c == '\n')
+            done = true;
+        else
+            number += c;
     }
     ::close(fds[0]);
     if (pid_ > 0 && !number.empty()) {

@@ -1,5 +1,5 @@
-// A private X server for tests: Xvfb on a display number it picks itself, started by the test and ended
-// with it.
+// A private X server for tests: Xvfb on a display number it picks itself, started by the test and
+// ended with it.
 #pragma once
 
 #include <sys/types.h>

@@ -174,7 +174,7 @@ TEST(DdeClient, OptionsInTheOrderWritten) {
         test::RuntimeFixture f;
         Recorded rec;
         f.rt->ipc->dde.connect = [&](Runtime&, const std::string& app, const std::string& topic,
-                                    int& error) -> std::unique_ptr<DdeConversation> {
+                                     int& error) -> std::unique_ptr<DdeConversation> {
             rec.calls.push_back("open " + app + "|" + topic);
             if (app == "Aus") {
                 error = ECONNREFUSED;

@@ -1,8 +1,8 @@
 // The DLL call text: splitting at ";" outside quotes, variables before "=", and the kind of an
 // argument read from its written form.
-#include <gtest/gtest.h>
-
 #include "sys/dll_call_text.h"
+
+#include <gtest/gtest.h>
 
 namespace orbek {
 namespace {
@@ -19,7 +19,7 @@ TEST(DllCallText, ArgumentKindsInTableOrder) {
         {"\"hallo\"", "", DllArgKind::Text, "hallo"},
         {"  \"mit blanks\"  ", "", DllArgKind::Text, "mit blanks"},
         {"\"endet mit $\"$", "", DllArgKind::Text, "endet mit $\""},  // a quote first wins
-        {"\"a=b\"", "", DllArgKind::Text, "a=b"},                   // no variable inside quotes
+        {"\"a=b\"", "", DllArgKind::Text, "a=b"},                     // no variable inside quotes
         {"\"", "", DllArgKind::Text, ""},
         {"260$", "", DllArgKind::Buffer, "260"},
         {"P=260$", "P", DllArgKind::Buffer, "260"},

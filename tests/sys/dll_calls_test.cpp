@@ -1,15 +1,16 @@
 // DLL calls against libc, the project's test library and the Win32 stand-ins: values handed by
 // value and by address, written back to variables of every kind, the library table and the
 // reports for missing libraries and functions.
+#include "sys/dll_calls.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "interp/runtime.h"
 #include "platform/ini_profile.h"
 #include "support/test_support.h"
-#include "sys/dll_calls.h"
-#include "vars/variables.h"
 #include "sys/dll_state.h"
+#include "vars/variables.h"
 
 namespace orbek::test {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 const std::string kTestLib = std::string(ORBEK_BINARY_DIR) + "/liborbek_testlib.so";
 
 class DllCalls : public ::testing::Test {
-protected:
+  protected:
     RuntimeFixture f;
     Runtime& rt = *f.rt;
     std::string call(const std::string& text) { return DllCallText(rt, text); }
@@ -46,13 +47,13 @@ TEST_F(DllCalls, TestLibraryArgumentKinds) {
         const char* call;
         const char* result;
     } cases[] = {
-        {"tl_triple16;-5%", "-15"},          // sign-extended 16-bit value
+        {"tl_triple16;-5%", "-15"},  // sign-extended 16-bit value
         {"tl_triple16;32767%", "98301"},
-        {"tl_byte_plus;255!;1", "256"},      // a byte arrives unsigned
+        {"tl_byte_plus;255!;1", "256"},  // a byte arrives unsigned
         {"tl_byte_plus;0!;-1", "-1"},
-        {"tl_sum8;1;1;1;1;1;1;1;1", "36"},   // arguments beyond the registers
+        {"tl_sum8;1;1;1;1;1;1;1;1", "36"},  // arguments beyond the registers
         {"tl_sum8;1;0;0;0;0;0;0;2", "17"},
-        {"tl_fill;B=4$;8", "7"},             // 4$ is 8 bytes
+        {"tl_fill;B=4$;8", "7"},  // 4$ is 8 bytes
     };
     for (const auto& c : cases) EXPECT_EQ(lib(c.call), c.result) << c.call;
     EXPECT_EQ(GetVar(rt, "B"), "Hallo W");

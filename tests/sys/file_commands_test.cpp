@@ -1,7 +1,6 @@
 // DateiSchreiben, DateiLesen and DateiSuche run from scripts.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,14 +31,15 @@ std::set<std::string> folderEntries(const std::string& dir) {
     std::set<std::string> out;
     if (DIR* d = ::opendir(dir.c_str())) {
         while (dirent* e = ::readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") out.insert(e->d_name);
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                out.insert(e->d_name);
         ::closedir(d);
     }
     return out;
 }
 
 class FileCommands : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_trace.clear();
         g_atEnd.clear();
@@ -75,7 +75,7 @@ TEST_F(FileCommands, WriteModes) {
         {"x\r\nabc\r\nxabcx\r\n", "y|R T'*ABC*'", "x\r\ny\r\nxabcx\r\n"},
         {"a\r\nb", "neu|H Z'1'", "a\r\nneu\r\nb"},
         {"a|b\r\n", "x|V A", "a|b\r\nx\r\n"},  // the last of A and V counts
-        {"a|b\r\n", "x|A V", "a|b\r\n"},         // V without Z or T has no target
+        {"a|b\r\n", "x|A V", "a|b\r\n"},       // V without Z or T has no target
     };
     for (const Row& r : rows) {
         const std::string file = dir.file("w.txt");
@@ -109,7 +109,8 @@ TEST_F(FileCommands, LineEditTouchesNoOtherFileAndKeepsTheMode) {
     const std::string file = folder + "/x.c";
     writeFile(file, "1\r\n2\r\n3\r\n");
     ::chmod(file.c_str(), 0640);
-    for (const char* other : {"x.TMP", "x.T01", "x.T99", "x.TMPc", "x"}) writeFile(folder + "/" + other, other);
+    for (const char* other : {"x.TMP", "x.T01", "x.T99", "x.TMPc", "x"})
+        writeFile(folder + "/" + other, other);
     const std::set<std::string> before = folderEntries(folder);
     run("DateiSchreiben\t" + file + "|zwei|R Z'2'\nDateiSchreiben\t" + folder + "/x|neu|V Z'1'\n");
     EXPECT_EQ(readFile(file), "1\r\nzwei\r\n3\r\n");
@@ -117,7 +118,7 @@ TEST_F(FileCommands, LineEditTouchesNoOtherFileAndKeepsTheMode) {
     for (const char* other : {"x.TMP", "x.T01", "x.T99", "x.TMPc"})
         EXPECT_EQ(readFile(folder + "/" + other), other);
     EXPECT_EQ(folderEntries(folder), before);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_TRUE(f.dialogs.shown.empty());
@@ -131,7 +132,7 @@ TEST_F(FileCommands, LineEditThatFailsHalfWayKeepsTheFile) {
     const std::set<std::string> before = folderEntries(dir.path());
 
     // Writes beyond 4 KiB fail from now on, as on a full disk.
-    struct rlimit old{};
+    struct rlimit old {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;
@@ -146,7 +147,8 @@ TEST_F(FileCommands, LineEditThatFailsHalfWayKeepsTheFile) {
     EXPECT_EQ(folderEntries(dir.path()), before);  // no temporary file left behind
     ASSERT_EQ(f.dialogs.shown.size(), 1u);
     EXPECT_EQ(f.dialogs.shown[0].box.title, "Fehler");
-    EXPECT_EQ(f.dialogs.shown[0].box.text.rfind("Fehlschlag beim Schreiben in Datei\r\n" + file, 0), 0u);
+    EXPECT_EQ(f.dialogs.shown[0].box.text.rfind("Fehlschlag beim Schreiben in Datei\r\n" + file, 0),
+              0u);
 }
 
 TEST_F(FileCommands, ReadOnlyFileIsNotWritten) {
@@ -283,14 +285,17 @@ TEST_F(FileCommands, SearchCallsTheRoutineForEveryMatch) {
     writeFile(root + "/z.txt", "");
     writeFile(root + "/sub/a.txt", "");
     writeFile(root + "/sub/b.txt", "");
-    const std::string routine = "Sprung\tende\nMarke\tGefunden\nStarten\t[f]\nZurueck\t\nMarke\tende\n";
+    const std::string routine =
+        "Sprung\tende\nMarke\tGefunden\nStarten\t[f]\nZurueck\t\nMarke\tende\n";
     run("DateiSuche\tf=" + root + "/*.txt|L'Gefunden'\nStarten\tlast [f]\n" + routine);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{root + "/z.txt", root + "/sub/a.txt",
-                                                 root + "/sub/b.txt", "last " + root + "/sub/b.txt"}));
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{root + "/z.txt", root + "/sub/a.txt", root + "/sub/b.txt",
+                                        "last " + root + "/sub/b.txt"}));
     g_trace.clear();
     test::RuntimeFixture g;
     g.rt->commands.add(cmd::Starten, trace);
-    g.load("DateiSuche\tf=" + root + "/*.txt|L'Gefunden'\n"
+    g.load("DateiSuche\tf=" + root +
+           "/*.txt|L'Gefunden'\n"
            "Sprung\tende\nMarke\tGefunden\nStarten\t[f]\nVariable\tDateiSucheAbbrechen=1\n"
            "Zurueck\t\nMarke\tende\n");
     g.run();

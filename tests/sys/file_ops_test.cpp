@@ -11,17 +11,18 @@
 #include <vector>
 
 #include "platform/file_attributes.h"
-#include "sys/copy_files.h"
 #include "support/test_support.h"
+#include "sys/copy_files.h"
 #include "vars/variables.h"
 
 namespace orbek {
 namespace {
 
 class FileOperationCommands : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        for (const char* v : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "ORBEK_DRIVE_C", "ORBEK_WINDIR"}) {
+        for (const char* v :
+             {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "ORBEK_DRIVE_C", "ORBEK_WINDIR"}) {
             const char* old = std::getenv(v);
             saved_.emplace_back(v, old ? std::optional<std::string>(old) : std::nullopt);
         }
@@ -34,14 +35,18 @@ protected:
     }
     void TearDown() override {
         for (const auto& [name, value] : saved_) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
         }
     }
     void mk(const std::string& rel) { ::mkdir(dir.file(rel).c_str(), 0755); }
-    void put(const std::string& rel, const std::string& text = "x") { test::writeFile(dir.file(rel), text); }
+    void put(const std::string& rel, const std::string& text = "x") {
+        test::writeFile(dir.file(rel), text);
+    }
     bool exists(const std::string& rel) {
-        struct stat st{};
+        struct stat st {};
         return ::lstat(dir.file(rel).c_str(), &st) == 0;
     }
     // Each run gets a fresh runtime: a run that ended leaves its runtime ended.
@@ -118,10 +123,11 @@ TEST_F(FileOperationCommands, KopierenCheckRoutineRejectsAndCancels) {
     put("c/a/1.txt");
     put("c/a/2.txt");
     put("c/a/3.txt");
-    run(test::cp("Kopieren\tC:\\a\\*.txt|C:\\b|\nSprung\tEnde\nMarke\tKopierteDateiPrüfen\n"
-                 "Wenn\t\"[KopierenQuellDatei]=C:\\a\\1.txt\nVariable\tKopierenAblehnen=1\nEndeWenn\n"
-                 "Wenn\t\"[KopierenQuellDatei]=C:\\a\\3.txt\nVariable\tKopierenAbbrechen=1\nEndeWenn\n"
-                 "Zurueck\t\nMarke\tEnde\n"));
+    run(test::cp(
+        "Kopieren\tC:\\a\\*.txt|C:\\b|\nSprung\tEnde\nMarke\tKopierteDateiPrüfen\n"
+        "Wenn\t\"[KopierenQuellDatei]=C:\\a\\1.txt\nVariable\tKopierenAblehnen=1\nEndeWenn\n"
+        "Wenn\t\"[KopierenQuellDatei]=C:\\a\\3.txt\nVariable\tKopierenAbbrechen=1\nEndeWenn\n"
+        "Zurueck\t\nMarke\tEnde\n"));
     EXPECT_FALSE(exists("c/b/1.txt"));
     EXPECT_TRUE(exists("c/b/2.txt"));
     EXPECT_FALSE(exists("c/b/3.txt"));
@@ -136,7 +142,8 @@ TEST_F(FileOperationCommands, DateioperationAttributeOrder) {
     for (const Case& c : cases) {
         writeAttributes(dir.file("c/x.txt"), winattr::Normal);
         run(std::string("Dateioperation\tC:\\x.txt|") + c.options + "\n");
-        EXPECT_EQ((readAttributes(dir.file("c/x.txt")) & winattr::ReadOnly) != 0, c.readOnly) << c.options;
+        EXPECT_EQ((readAttributes(dir.file("c/x.txt")) & winattr::ReadOnly) != 0, c.readOnly)
+            << c.options;
     }
 }
 
@@ -160,7 +167,8 @@ TEST_F(FileOperationCommands, DateioperationDeletesLinksNotTargets) {
     ASSERT_EQ(::symlink(dir.file("keep").c_str(), dir.file("c/a/link").c_str()), 0);
     put("c/a/ro.txt");
     writeAttributes(dir.file("c/a/ro.txt"), winattr::ReadOnly);
-    run("Dateioperation\tC:\\a\\link|L\nDateioperation\tC:\\a\\ro.txt|L\nDateioperation\tC:\\a\\|L\n");
+    run("Dateioperation\tC:\\a\\link|L\nDateioperation\tC:\\a\\ro.txt|L\nDateioperation\tC:\\a\\|"
+        "L\n");
     EXPECT_FALSE(exists("c/a/link"));
     EXPECT_TRUE(exists("keep/precious.txt"));
     EXPECT_FALSE(exists("c/a/ro.txt"));  // L resets the attributes first
@@ -194,7 +202,8 @@ TEST_F(FileOperationCommands, VerzeichnisCreatesAndDeletes) {
 TEST_F(FileOperationCommands, VerknuepfungWritesShellLink) {
     put("c/x.exe");
     run("Verknuepfung\tC:\\x.exe|X|Meine Gruppe||D'Beschreibung'\n");
-    const std::string lnk = test::readFile(dir.file("data/orbek/Start Menu/Programs/Meine Gruppe/X.lnk"));
+    const std::string lnk =
+        test::readFile(dir.file("data/orbek/Start Menu/Programs/Meine Gruppe/X.lnk"));
     ASSERT_GT(lnk.size(), 0x4Cu);
     EXPECT_EQ(lnk.substr(0, 4), std::string("\x4C\0\0\0", 4));
     EXPECT_EQ(lnk.substr(4, 4), std::string("\x01\x14\x02\x00", 4));
@@ -210,7 +219,8 @@ TEST_F(FileOperationCommands, DateiGroup) {
     put("c/a/Brief.txt", "eins\r\nzwei\r\ndrei");
     put("c/a/sub/b.txt", "12345");
     put("c/a/.versteckt", "");
-    run(test::cp("Variable\tn=[DATEI.DATEINAME C:\\a\\brief.TXT]\n"
+    run(
+        test::cp("Variable\tn=[DATEI.DATEINAME C:\\a\\brief.TXT]\n"
                  "Variable\tl=[DATEI.LÄNGE C:\\a\\Brief.txt]\n"
                  "Variable\tm=[DATEI.LÄNGE C:\\a\\fehlt.txt]\n"
                  "Variable\te=[DATEI.EXISTIERT C:\\a\\Brief.txt][DATEI.EXISTIERT C:\\a\\fehlt]\n"
@@ -235,14 +245,17 @@ TEST_F(FileOperationCommands, DateiGroup) {
 TEST_F(FileOperationCommands, DateiAttributesLockAndTimes) {
     put("c/f.txt");
     writeAttributes(dir.file("c/f.txt"), winattr::ReadOnly | winattr::Hidden);
-    run(test::cp("Variable\ta=[DATEI.ATTRIBUTE C:\\f.txt]\nVariable\tg=[DATEI.GESPERRT C:\\f.txt]\n"
+    run(
+        test::cp("Variable\ta=[DATEI.ATTRIBUTE C:\\f.txt]\nVariable\tg=[DATEI.GESPERRT C:\\f.txt]\n"
                  "Variable\tw=[DATEI.DATUM.ERSTELLUNG C:\\f.txt]\n"));
     EXPECT_EQ(var("a"), "3");
     EXPECT_EQ(var("g"), "1");
     EXPECT_EQ(var("w"), "01.01.1601");  // read-only files show the zero point
     writeAttributes(dir.file("c/f.txt"), winattr::Normal);
-    run(test::cp("Variable\tDATEI.DATUM.ERSTELLUNG C:\\f.txt=01.02.2007 10:00:00\n"
-                 "Variable\tw=[DATEI.DATUM.ERSTELLUNG C:\\f.txt]\nVariable\tg=[DATEI.GESPERRT C:\\f.txt]\n"));
+    run(
+        test::cp("Variable\tDATEI.DATUM.ERSTELLUNG C:\\f.txt=01.02.2007 10:00:00\n"
+                 "Variable\tw=[DATEI.DATUM.ERSTELLUNG C:\\f.txt]\nVariable\tg=[DATEI.GESPERRT "
+                 "C:\\f.txt]\n"));
     EXPECT_EQ(var("w"), "01.02.2007");
     EXPECT_EQ(var("g"), "0");
 }
@@ -250,8 +263,16 @@ TEST_F(FileOperationCommands, DateiAttributesLockAndTimes) {
 TEST(Szdd, ExpandsLiteralsAndBackReferences) {
     // "abcabcabc": three literals, then a back-reference of six characters to window
     // position 4080 (where the first literal went).
-    std::string packed("SZDD\x88\xF0\x27\x33" "A\0" "\x09\0\0\0", 14);
-    packed += std::string("\x07" "abc" "\xF0\xF3", 6);
+    std::string packed(
+        "SZDD\x88\xF0\x27\x33"
+        "A\0"
+        "\x09\0\0\0",
+        14);
+    packed += std::string(
+        "\x07"
+        "abc"
+        "\xF0\xF3",
+        6);
     bool ok = false;
     EXPECT_EQ(expandSzdd(packed, ok), "abcabcabc");
     EXPECT_TRUE(ok);

@@ -9,8 +9,8 @@
 #include "interp/runtime.h"
 #include "platform/foreign_windows.h"
 #include "support/test_support.h"
-#include "vars/subst.h"
 #include "sys/sys_state.h"
+#include "vars/subst.h"
 
 namespace orbek {
 namespace {

@@ -1,9 +1,9 @@
 // The line edit of DateiSchreiben on file contents.
+#include "sys/line_edit.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "sys/line_edit.h"
 
 namespace orbek {
 namespace {
@@ -40,8 +40,10 @@ TEST(LineEdit, Table) {
         {"no final break kept", "a\r\nb", req(M::Before, "neu", 3), "a\r\nb\r\nneu"},
         {"no final break, after last", "a\r\nb", req(M::After, "neu", 2), "a\r\nb\r\nneu"},
         {"no final break, delete last", "a\r\nb", req(M::Replace, "", 2), "a"},
-        {"first match only", "x\r\nabc\r\nABCD\r\n", req(M::Replace, "y", 0, "*abc*"), "x\r\ny\r\nABCD\r\n"},
-        {"Z and T: from line Z on", "abc\r\nx\r\nabc\r\n", req(M::Replace, "y", 2, "abc"), "abc\r\nx\r\ny\r\n"},
+        {"first match only", "x\r\nabc\r\nABCD\r\n", req(M::Replace, "y", 0, "*abc*"),
+         "x\r\ny\r\nABCD\r\n"},
+        {"Z and T: from line Z on", "abc\r\nx\r\nabc\r\n", req(M::Replace, "y", 2, "abc"),
+         "abc\r\nx\r\ny\r\n"},
         {"no break after text", three, req(M::Before, "neu", 2, {}, true), "a\r\nneub\r\nc\r\n"},
         {"LF lines get CR LF", "a\nb\n", req(M::After, "neu", 1), "a\r\nneu\r\nb\r\n"},
         {"empty file", "", req(M::Before, "neu", 1), "neu\r\n"},

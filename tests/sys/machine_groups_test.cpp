@@ -4,8 +4,8 @@
 #include <linux/joystick.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -16,8 +16,8 @@
 
 #include "interp/runtime.h"
 #include "support/test_support.h"
-#include "vars/subst.h"
 #include "sys/sys_state.h"
+#include "vars/subst.h"
 
 namespace orbek {
 namespace {

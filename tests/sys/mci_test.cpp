@@ -62,7 +62,7 @@ TEST(MciCommand, ParsesWhatScriptsSendAndRejectsTheRest) {
 }
 
 class MciDevicesTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     FakeClockHost host;
     MediaBackend backend;

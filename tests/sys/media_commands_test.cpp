@@ -7,8 +7,8 @@
 #include "support/test_support.h"
 #include "sys/dll_calls.h"
 #include "sys/media_beep.h"
-#include "vars/variables.h"
 #include "sys/media_state.h"
+#include "vars/variables.h"
 
 namespace orbek::test {
 namespace {
@@ -20,13 +20,15 @@ TEST(SoundCommand, BeepsEndTheCommandAndMissingFilesBeep) {
     ScopedEnv env;
     env.set("ORBEK_WINDIR", dir.path());
     RuntimeFixture f;
-    f.load("^S\n°1.3\n"
-           "Sound\t|B'E'\n"
-           "Sound\tx.wav|B'A' F\n"
-           "Sound\t|B'H'\n"
-           "Sound\t|B'Q'\n"
-           "Sound\t|B'z'\n"
-           "Sound\t" + dir.file("gibtsnicht") + "|F\n");
+    f.load(
+        "^S\n°1.3\n"
+        "Sound\t|B'E'\n"
+        "Sound\tx.wav|B'A' F\n"
+        "Sound\t|B'H'\n"
+        "Sound\t|B'Q'\n"
+        "Sound\t|B'z'\n"
+        "Sound\t" +
+        dir.file("gibtsnicht") + "|F\n");
     f.run();
     Runtime& rt = *f.rt;
     EXPECT_EQ(beepsOf(rt, BeepKind::Exclamation), 1);
@@ -55,7 +57,8 @@ TEST(StandInStructures, VersionInfoAndDiskSpaceFillTheCallersBytes) {
     EXPECT_EQ(GetVar(rt, "K"), "abc");
     EXPECT_EQ(DllCallText(rt, "kernel32;GetLastError"), "87");
 
-    EXPECT_EQ(DllCallText(rt, "kernel32;GetDiskFreeSpaceExA;\"/\";A=x12345678?;0;T=x12345678?"), "1");
+    EXPECT_EQ(DllCallText(rt, "kernel32;GetDiskFreeSpaceExA;\"/\";A=x12345678?;0;T=x12345678?"),
+              "1");
     std::uint64_t avail = 0, total = 0;
     std::memcpy(&avail, GetVar(rt, "A").data(), 8);
     std::memcpy(&total, GetVar(rt, "T").data(), 8);

@@ -1,9 +1,10 @@
 // Lengths read from MP3 and MIDI files without playing them.
+#include "sys/media_probe.h"
+
 #include <gtest/gtest.h>
 
 #include "support/media_files.h"
 #include "support/test_support.h"
-#include "sys/media_probe.h"
 
 namespace orbek {
 namespace {

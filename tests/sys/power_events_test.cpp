@@ -10,9 +10,9 @@
 #include "interp/run_script.h"
 #include "script/script_reader.h"
 #include "support/test_support.h"
+#include "sys/sys_state.h"
 #include "vars/subst.h"
 #include "vars/variables.h"
-#include "sys/sys_state.h"
 
 namespace orbek {
 namespace {

@@ -10,18 +10,24 @@ namespace orbek {
 namespace {
 
 class RegistryLoop : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         env_.set("XDG_DATA_HOME", tmp_.file("data"));
         env_.set("HOME", tmp_.file("home"));
         RegistryStore store;
-        for (const char* k : {"Software\\Test\\Beta", "Software\\Test\\alpha", "Software\\Test\\Gamma"})
+        for (const char* k :
+             {"Software\\Test\\Beta", "Software\\Test\\alpha", "Software\\Test\\Gamma"})
             store.createKey(RegRoot::CurrentUser, k);
-        store.writeValue(RegRoot::CurrentUser, "Software\\Werte", {"eins", regtype::String, std::string("1\0", 2)});
-        store.writeValue(RegRoot::CurrentUser, "Software\\Werte", {"", regtype::String, std::string("d\0", 2)});
-        store.writeValue(RegRoot::CurrentUser, "Software\\Werte", {"zwei", regtype::Dword, std::string("\2\0\0\0", 4)});
-        store.writeValue(RegRoot::CurrentUser, "Software\\Leer", {"", regtype::String, std::string("x\0", 2)});
-        store.writeValue(RegRoot::CurrentUser, "Software\\Leer", {"danach", regtype::String, std::string("y\0", 2)});
+        store.writeValue(RegRoot::CurrentUser, "Software\\Werte",
+                         {"eins", regtype::String, std::string("1\0", 2)});
+        store.writeValue(RegRoot::CurrentUser, "Software\\Werte",
+                         {"", regtype::String, std::string("d\0", 2)});
+        store.writeValue(RegRoot::CurrentUser, "Software\\Werte",
+                         {"zwei", regtype::Dword, std::string("\2\0\0\0", 4)});
+        store.writeValue(RegRoot::CurrentUser, "Software\\Leer",
+                         {"", regtype::String, std::string("x\0", 2)});
+        store.writeValue(RegRoot::CurrentUser, "Software\\Leer",
+                         {"danach", regtype::String, std::string("y\0", 2)});
     }
 
     std::string walk(const std::string& options) {

@@ -11,8 +11,8 @@
 #include "script/command_codes.h"
 #include "support/test_support.h"
 #include "support/xvfb_display.h"
-#include "vars/subst.h"
 #include "sys/sys_state.h"
+#include "vars/subst.h"
 
 namespace orbek {
 namespace {

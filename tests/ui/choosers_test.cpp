@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
+#include "platform/scripted_dialogs.h"
+#include "platform/terminal_dialogs.h"
 #include "support/test_support.h"
 #include "ui/file_choice.h"
 #include "ui/folder_path_check.h"
 #include "ui/font_choice.h"
-#include "platform/scripted_dialogs.h"
-#include "platform/terminal_dialogs.h"
 #include "vars/variables.h"
 
 namespace orbek {
@@ -34,7 +34,7 @@ TEST(FolderPathCheck, PathsAndTheirFinalForm) {
         {"C:\\a\"b\\", false, ""},
         {"C:\\*\\", false, ""},
         {"C:\\\\Daten\\", false, ""},
-        {"Daten\\", false, ""},     // no drive
+        {"Daten\\", false, ""},      // no drive
         {"Q:\\Daten\\", false, ""},  // a drive that is not ready
         {"/home/a>b/", false, ""},
     };
@@ -139,7 +139,7 @@ TEST(TerminalChoosers, ReadPathsAndCancelAtEndOfInput) {
     EXPECT_EQ(d.chooseFile(file).text, "C:\\a.txt");
     EXPECT_EQ(d.chooseFile(file).text, "C:\\vorschlag.txt");  // an empty line: the default
     EXPECT_EQ(d.chooseGroup({"t", "Prog", "", {"A", "B", "C"}}).text, "C");  // by number
-    EXPECT_EQ(d.chooseFont({"t", "Arial,10"}).answer, answer::Cancel);     // end of input
+    EXPECT_EQ(d.chooseFont({"t", "Arial,10"}).answer, answer::Cancel);       // end of input
     std::fclose(in);
     std::fclose(out);
 }
@@ -155,14 +155,18 @@ struct ChooserCommands : ::testing::Test {
         ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
     }
     void TearDown() override {
-        if (had) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-        else ::unsetenv("XDG_DATA_HOME");
+        if (had)
+            ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
     }
 };
 
 TEST_F(ChooserCommands, FileOptionsReachTheDialog) {
     f.dialogs.answer(1, "C:\\a.bmp");
-    f.load("Variable\tt=Laden\nDateiwahl\tx=|T'[t]' V'C:\\Bilder\\' E'Bilder=*.bmp;*.gif\\*.txt' U S\n");
+    f.load(
+        "Variable\tt=Laden\nDateiwahl\tx=|T'[t]' V'C:\\Bilder\\' E'Bilder=*.bmp;*.gif\\*.txt' U "
+        "S\n");
     f.run();
     const FileRequest& r = f.dialogs.lastFile;
     EXPECT_EQ(r.title, "Laden");
@@ -205,7 +209,8 @@ TEST_F(ChooserCommands, FolderRefusedPathWarnsAndAsksAgain) {
     EXPECT_EQ(GetVar(*f.rt, "v"), "C:\\Daten\\");
     ASSERT_EQ(f.dialogs.shown.size(), 2u);
     EXPECT_EQ(f.dialogs.shown[0].kind, "message");
-    EXPECT_EQ(f.dialogs.shown[0].box.text, test::cp("Der eingegebene Pfad ist ungültig!\r\nC:\\a<b\\"));
+    EXPECT_EQ(f.dialogs.shown[0].box.text,
+              test::cp("Der eingegebene Pfad ist ungültig!\r\nC:\\a<b\\"));
     EXPECT_EQ(f.dialogs.lastFolder.prompt, "Wohin?");
     EXPECT_EQ(f.dialogs.lastFolder.subFolder, "Neu");
     EXPECT_EQ(f.dialogs.lastFolder.folder, "C:\\");

@@ -13,7 +13,7 @@ namespace {
 
 // 4 pixels per millimetre keeps the expected pixel figures readable.
 class RecordingSurface : public DrawSurface {
-public:
+  public:
     DrawState st;
     std::vector<std::string> calls;
     double w = 100, h = 50;
@@ -42,15 +42,19 @@ public:
         o << "E " << r(b) << " " << a1 << "-" << a2 << (chord ? " chord" : "");
         log(o.str());
     }
-    void rectangle(PxRect b, int cw, int ch) override { log("R " + r(b) + " " + std::to_string(cw) + "x" + std::to_string(ch)); }
+    void rectangle(PxRect b, int cw, int ch) override {
+        log("R " + r(b) + " " + std::to_string(cw) + "x" + std::to_string(ch));
+    }
     void gradient(PxRect b, ColourNumber, ColourNumber m, int flags, int steps) override {
         std::ostringstream o;
-        o << "G " << r(b) << " to " << std::hex << m << std::dec << " flags " << flags << " steps " << steps;
+        o << "G " << r(b) << " to " << std::hex << m << std::dec << " flags " << flags << " steps "
+          << steps;
         log(o.str());
     }
     void edge(PxRect b, int style) override { log("3D " + r(b) + " " + std::to_string(style)); }
     void line(PxPoint a, PxPoint b) override {
-        log("L " + std::to_string(a.x) + "," + std::to_string(a.y) + "-" + std::to_string(b.x) + "," + std::to_string(b.y));
+        log("L " + std::to_string(a.x) + "," + std::to_string(a.y) + "-" + std::to_string(b.x) +
+            "," + std::to_string(b.y));
     }
     void point(PxPoint a) override { log("P " + std::to_string(a.x) + "," + std::to_string(a.y)); }
     void polygon(const std::vector<PxPoint>& pts) override {
@@ -58,7 +62,9 @@ public:
         for (const PxPoint& p : pts) s += " " + std::to_string(p.x) + "," + std::to_string(p.y);
         log(s);
     }
-    void floodFill(PxPoint a) override { log("FILL " + std::to_string(a.x) + "," + std::to_string(a.y)); }
+    void floodFill(PxPoint a) override {
+        log("FILL " + std::to_string(a.x) + "," + std::to_string(a.y));
+    }
     void opaqueText(PxPoint a, std::string_view t) override {
         log("O " + std::to_string(a.x) + "," + std::to_string(a.y) + " [" + std::string(t) + "]");
     }
@@ -86,8 +92,8 @@ struct DrawFixture : test::RuntimeFixture {
     std::vector<std::string> asked;  // window names the commands asked for
     DrawFixture() {
         rt->graphics->windows.surface = [this](Runtime&, std::string_view window,
-                                              std::string_view element, bool create,
-                                              bool& found) -> DrawSurface* {
+                                               std::string_view element, bool create,
+                                               bool& found) -> DrawSurface* {
             asked.push_back(std::string(window) + "/" + std::string(element) + (create ? "+" : ""));
             found = window != "fehlt";
             if (!found || element == "fehlt") return nullptr;
@@ -124,7 +130,8 @@ TEST(Grafik, OptionsInOrder) {
         {"F'6'8'2'X'0'Y'0'W'5'H'5'R", {"R 0,0,20,20 8x8 c=0 f=6 m=13"}},
         {"F'99'R", {"R 0,0,0,0 0x0 c=0 f=0 m=13"}},
         // Gradient flags from the value, edges below 12.
-        {"C'0'M'15'X'0'Y'0'W'10'H'5'3'16", {"G 0,0,40,20 to ffffff flags 1 steps 128 c=0 f=1 m=13"}},
+        {"C'0'M'15'X'0'Y'0'W'10'H'5'3'16",
+         {"G 0,0,40,20 to ffffff flags 1 steps 128 c=0 f=1 m=13"}},
         {"3'24", {"G 0,0,0,0 to 0 flags 3 steps 128 c=0 f=1 m=13"}},
         {"X'1'Y'1'W'2'H'2'3'10", {"3D 4,4,8,8 10 c=0 f=1 m=13"}},
         // Polygon through (x, y), (w, h) and the pairs of the two lists.
@@ -157,10 +164,14 @@ TEST(Grafik, SubstitutedValuesAndAppendedOptions) {
 
 TEST(Grafik, TargetsAWindowOrAnElement) {
     DrawFixture f;
-    f.grafik("Q'Bild.Fl\xE4" "che'L");
+    f.grafik(
+        "Q'Bild.Fl\xE4"
+        "che'L");
     f.grafik("Q'fehlt.x'L");
     f.grafik("L");
-    EXPECT_EQ(f.asked, (std::vector<std::string>{"Bild/Fl\xE4" "che+", "fehlt/x+", "/+"}));
+    EXPECT_EQ(f.asked, (std::vector<std::string>{"Bild/Fl\xE4"
+                                                 "che+",
+                                                 "fehlt/x+", "/+"}));
 }
 
 TEST(Grafik, TextClipIsRemovedAtTheEnd) {
@@ -187,7 +198,9 @@ TEST(Ausgabe, PositionsAlignmentAndOutputKinds) {
         {"Hallo|I'40'B", "W [Hallo] at 0,0 angle 0 wrap 40 align 1"},
         {"Hallo|R", "W [Hallo\r\n] at 0,0 angle 0 wrap 0 align 0"},
         {"Hallo|W'45'R", "W [Hallo] at 0,0 angle 45 wrap 0 align 0"},
-        {"A\xB6" "B|", "W [A\r\nB] at 0,0 angle 0 wrap 0 align 0"},
+        {"A\xB6"
+         "B|",
+         "W [A\r\nB] at 0,0 angle 0 wrap 0 align 0"},
         {"Hallo|M", "W [Hallo] at 0,0 angle 0 wrap 0 align 0 clip"},
     };
     for (const Case& c : cases) {

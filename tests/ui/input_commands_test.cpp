@@ -10,9 +10,9 @@
 #include "interp/run_script.h"
 #include "script/script_reader.h"
 #include "support/test_support.h"
+#include "ui/input_state.h"
 #include "ui/virtual_keys.h"
 #include "vars/variables.h"
-#include "ui/input_state.h"
 
 namespace orbek {
 namespace {

@@ -1,4 +1,6 @@
 // Picture specifications, cards, gradients, rotation, bitmap files and program icons.
+#include "ui/picture_spec.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 #include "ui/bmp_writer.h"
 #include "ui/gradient.h"
 #include "ui/pe_icons.h"
-#include "ui/picture_spec.h"
 #include "ui/rotation.h"
 
 namespace orbek {
@@ -80,14 +81,14 @@ TEST(Cards, NumbersToLibraryIndexesAndModes) {
         int index, mode;
         bool valid;
     } cases[] = {
-        {1, 1, 0, true},     // ace of the first suit
-        {13, 49, 0, true},   // its king
-        {14, 2, 0, true},    // ace of the second suit
+        {1, 1, 0, true},    // ace of the first suit
+        {13, 49, 0, true},  // its king
+        {14, 2, 0, true},   // ace of the second suit
         {27, 3, 0, true},
         {40, 0, 0, true},
         {52, 48, 0, true},
-        {-1, 1, 2, true},    // highlighted
-        {53, 53, 1, true},   // a back
+        {-1, 1, 2, true},   // highlighted
+        {53, 53, 1, true},  // a back
         {68, 68, 1, true},
         {-53, 53, 3, true},  // the second back variant
         {69, kCardIndexLimit, 1, false},
@@ -122,7 +123,8 @@ TEST(Gradient, StepsAndStrips) {
 
     // There and back again: the middle reaches the end colour, the last strip is back at the
     // start colour.
-    const auto back = gradientStrips(0, 100, colourOf(0, 0, 0), colourOf(200, 100, 0), kGradientBack, 4);
+    const auto back =
+        gradientStrips(0, 100, colourOf(0, 0, 0), colourOf(200, 100, 0), kGradientBack, 4);
     ASSERT_EQ(back.size(), 4u);
     EXPECT_EQ(back[0].colour, colourOf(100, 50, 0));
     EXPECT_EQ(back[1].colour, colourOf(200, 100, 0));
@@ -181,13 +183,15 @@ TEST(Rotation, TransparentColourKeepsTheBackground) {
 
 std::uint32_t le32(const std::string& s, std::size_t at) {
     std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
     return v;
 }
 
 TEST(BmpWriter, HeaderRowsFromTheBottomAndPadding) {
     // 3 × 2 pixels: rows of 9 bytes padded to 12.
-    const std::string bmp = encodeBmp24(3, 2, {0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF, 0x000001});
+    const std::string bmp =
+        encodeBmp24(3, 2, {0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF, 0x000001});
     ASSERT_EQ(bmp.size(), 54u + 24u);
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     EXPECT_EQ(le32(bmp, 2), 78u);
@@ -220,45 +224,67 @@ std::string minimalPe() {
     f[1] = 'Z';
     put32(0x3C, 0x80);
     std::memcpy(&f[0x80], "PE\0\0", 4);
-    put16(0x86, 1);      // one section
-    put16(0x94, 0xE0);   // optional header size (PE32)
+    put16(0x86, 1);     // one section
+    put16(0x94, 0xE0);  // optional header size (PE32)
     const std::size_t opt = 0x98;
     put16(opt, 0x10B);
-    put32(opt + 92, 16);            // data directories
-    put32(opt + 96 + 16, 0x1000);   // resource directory RVA
+    put32(opt + 92, 16);           // data directories
+    put32(opt + 96 + 16, 0x1000);  // resource directory RVA
     put32(opt + 96 + 20, 0x200);
     const std::size_t sec = opt + 0xE0;
     std::memcpy(&f[sec], ".rsrc\0\0\0", 8);
-    put32(sec + 8, 0x200);   // virtual size
-    put32(sec + 12, 0x1000); // RVA
-    put32(sec + 16, 0x200);  // raw size
-    put32(sec + 20, 0x200);  // raw offset
+    put32(sec + 8, 0x200);    // virtual size
+    put32(sec + 12, 0x1000);  // RVA
+    put32(sec + 16, 0x200);   // raw size
+    put32(sec + 20, 0x200);   // raw offset
     // Resource tree at file offset 0x200 (RVA 0x1000).
     const std::size_t r = 0x200;
     const auto dir = [&](std::size_t at, std::uint32_t count) { put16(at + 14, count); };
     dir(r, 2);
-    put32(r + 16, 3);  put32(r + 20, 0x80000000u | 0x30);   // icons
-    put32(r + 24, 14); put32(r + 28, 0x80000000u | 0x60);   // icon groups
+    put32(r + 16, 3);
+    put32(r + 20, 0x80000000u | 0x30);  // icons
+    put32(r + 24, 14);
+    put32(r + 28, 0x80000000u | 0x60);  // icon groups
     // icons: ids 1 and 2, each with one language leaf
     dir(r + 0x30, 2);
-    put32(r + 0x40, 1); put32(r + 0x44, 0x80000000u | 0x90);
-    put32(r + 0x48, 2); put32(r + 0x4C, 0x80000000u | 0xA8);
+    put32(r + 0x40, 1);
+    put32(r + 0x44, 0x80000000u | 0x90);
+    put32(r + 0x48, 2);
+    put32(r + 0x4C, 0x80000000u | 0xA8);
     dir(r + 0x60, 1);
-    put32(r + 0x70, 1); put32(r + 0x74, 0x80000000u | 0xC0);
-    dir(r + 0x90, 1); put32(r + 0xA0, 0x407); put32(r + 0xA4, 0xD8);
-    dir(r + 0xA8, 1); put32(r + 0xB8, 0x407); put32(r + 0xBC, 0xE8);
-    dir(r + 0xC0, 1); put32(r + 0xD0, 0x407); put32(r + 0xD4, 0xF8);
+    put32(r + 0x70, 1);
+    put32(r + 0x74, 0x80000000u | 0xC0);
+    dir(r + 0x90, 1);
+    put32(r + 0xA0, 0x407);
+    put32(r + 0xA4, 0xD8);
+    dir(r + 0xA8, 1);
+    put32(r + 0xB8, 0x407);
+    put32(r + 0xBC, 0xE8);
+    dir(r + 0xC0, 1);
+    put32(r + 0xD0, 0x407);
+    put32(r + 0xD4, 0xF8);
     // data entries: RVA, size
-    put32(r + 0xD8, 0x1000 + 0x110); put32(r + 0xDC, 4);   // icon 1: "ONE!"
-    put32(r + 0xE8, 0x1000 + 0x118); put32(r + 0xEC, 4);   // icon 2: "TWO!"
-    put32(r + 0xF8, 0x1000 + 0x120); put32(r + 0xFC, 34);  // the group
+    put32(r + 0xD8, 0x1000 + 0x110);
+    put32(r + 0xDC, 4);  // icon 1: "ONE!"
+    put32(r + 0xE8, 0x1000 + 0x118);
+    put32(r + 0xEC, 4);  // icon 2: "TWO!"
+    put32(r + 0xF8, 0x1000 + 0x120);
+    put32(r + 0xFC, 34);  // the group
     std::memcpy(&f[r + 0x110], "ONE!", 4);
     std::memcpy(&f[r + 0x118], "TWO!", 4);
     const std::size_t g = r + 0x120;
     put16(g + 2, 1);
     put16(g + 4, 2);
-    f[g + 6] = 16; f[g + 7] = 16; put16(g + 12, 32); put32(g + 14, 4); put16(g + 18, 1);
-    f[g + 20] = 32; f[g + 21] = 32; put16(g + 26, 32); put32(g + 28, 4); put16(g + 32, 2);
+    f[g + 6] = 16;
+    f[g + 7] = 16;
+    put16(g + 12, 32);
+    put32(g + 14, 4);
+    put16(g + 18, 1);
+    f[g + 20] = 32;
+    f[g + 21] = 32;
+    put16(g + 26, 32);
+    put32(g + 28, 4);
+    put16(g + 32, 2);
     return f;
 }
 

@@ -7,9 +7,9 @@
 
 #include "interp/runtime.h"
 #include "support/test_support.h"
+#include "ui/graphics.h"
 #include "ui/printer.h"
 #include "vars/variables.h"
-#include "ui/graphics.h"
 
 namespace orbek {
 namespace {

@@ -1,14 +1,15 @@
 // The status command against a recording status window: texts, options, the bar and the
 // cancel button's rules.
+#include "ui/status_command.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "support/test_support.h"
 #include "ui/status_bar.h"
-#include "ui/status_command.h"
-#include "vars/variables.h"
 #include "ui/ui_state.h"
+#include "vars/variables.h"
 
 namespace orbek {
 namespace {
@@ -83,7 +84,8 @@ TEST_F(StatusCommand, PercentTextAndBar) {
     for (const Row& r : rows) {
         test::RuntimeFixture g;
         RecordingStatusWindow w;
-        g.rt->runStartSteps.push_back([&w](Runtime& rt) { rt.ui->status.window = [&w](Runtime&) { return &w; }; });
+        g.rt->runStartSteps.push_back(
+            [&w](Runtime& rt) { rt.ui->status.window = [&w](Runtime&) { return &w; }; });
         g.load(std::string("Status\tText|") + r.options + "\n");
         g.run();
         EXPECT_EQ(w.statusLine, r.statusLine) << r.options;
@@ -94,8 +96,9 @@ TEST_F(StatusCommand, PercentTextAndBar) {
 }
 
 TEST_F(StatusCommand, WindowOptionsAndPersistence) {
-    f.load("Status\tErster|C'Kopieren' X'10' Y'20' W'10' N T\n"
-           "Status\t|F'zwei'\n");
+    f.load(
+        "Status\tErster|C'Kopieren' X'10' Y'20' W'10' N T\n"
+        "Status\t|F'zwei'\n");
     f.run();
     EXPECT_EQ(window.text, "Erster");  // an empty main text keeps the old one
     EXPECT_EQ(window.caption, "Kopieren");
@@ -130,13 +133,13 @@ TEST_F(StatusCommand, CancelButton) {
     for (const Row& r : rows) {
         test::RuntimeFixture g;
         RecordingStatusWindow w;
-        g.rt->runStartSteps.push_back([&w](Runtime& rt) {
-            rt.ui->status.window = [&w](Runtime&) { return &w; };
-        });
+        g.rt->runStartSteps.push_back(
+            [&w](Runtime& rt) { rt.ui->status.window = [&w](Runtime&) { return &w; }; });
         // The button is pressed from the line after the status command.
         g.rt->commands.add(cmd::Tasten, [](Runtime& rt, std::string&) { statusCancelPressed(rt); });
         g.load(std::string(r.setup) + "Tasten\tx\nVariable\tweiter=1\nSprung\tEnde\n" +
-               "Marke\tStatus_Abbruch\nVariable\tgerufen=1\n" + r.routine + "Zurueck\nMarke\tEnde\n");
+               "Marke\tStatus_Abbruch\nVariable\tgerufen=1\n" + r.routine +
+               "Zurueck\nMarke\tEnde\n");
         g.run();
         EXPECT_EQ(GetVar(*g.rt, "gerufen"), "1") << r.setup << r.routine;
         EXPECT_EQ(GetVar(*g.rt, "weiter"), r.ends ? "" : "1") << r.setup << r.routine;

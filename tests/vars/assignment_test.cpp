@@ -89,8 +89,9 @@ TEST(VariableCommand, SpacesAroundTheEqualsSignStay) {
 
 TEST(VariableCommand, RunTargets) {
     RuntimeFixture f;
-    f.load("Variable\tANTWORT=9\nVariable\tSystem.ExitCode=3\n"
-           "Variable\tFehler.Behandeln=Ignorieren\n");
+    f.load(
+        "Variable\tANTWORT=9\nVariable\tSystem.ExitCode=3\n"
+        "Variable\tFehler.Behandeln=Ignorieren\n");
     f.run();
     EXPECT_EQ(f.rt->LastAnswer, 7);
     EXPECT_EQ(f.rt->ExitCode, 3);
@@ -127,8 +128,8 @@ TEST(VariableCommand, SumsOfNumbersGiveWhatTheTextsGive) {
          "144"},
         {"Variable\ta=3|C\nVariable\tb=10|C\nVariable\td=[a]-[b]|C\n", "d", "-7"},
         // A negative number reads as a sign in the expression: the text way decides.
-        {"Variable\ta=3|C\nVariable\tb=10|C\nVariable\td=[a]-[b]|C\nVariable\te=[d]-[b]|C\n",
-         "e", "-17"},
+        {"Variable\ta=3|C\nVariable\tb=10|C\nVariable\td=[a]-[b]|C\nVariable\te=[d]-[b]|C\n", "e",
+         "-17"},
         {"Variable\ta=99999999|C\nVariable\tp=[a]*[a]|C\n", "p", "9,9999998E+15"},
         {"Variable\ta=1,5|C\nVariable\tb=2|C\nVariable\ts=[a]+[b]|C\n", "s", "3,5"},
         {"Variable\ta=4|C\nVariable\ts=[a]|C\n", "s", "4"},
@@ -136,8 +137,8 @@ TEST(VariableCommand, SumsOfNumbersGiveWhatTheTextsGive) {
         {"Variable\ta=2|C\nVariable\ts=[a]+[a]|C\nText\ts=[s]|D'4'E'9'\n"
          "Variable\tt=[s]+[a]|C\n",
          "t", "11"},
-        {"Variable\ta=2|C\nVariable\ts=[a]+[a]|C\nVariable\ts=1[s]\nVariable\tt=[s]+[a]|C\n",
-         "t", "16"},
+        {"Variable\ta=2|C\nVariable\ts=[a]+[a]|C\nVariable\ts=1[s]\nVariable\tt=[s]+[a]|C\n", "t",
+         "16"},
         {"Variable\tx=3|C\nVariable\ty=4|C\nVariablen\tTQ'x'Z'y'\nVariable\td=[x]-[y]|C\n", "d",
          "1"},
         // A counter kept as a number reads back as its text.
@@ -157,10 +158,8 @@ TEST(VariablenCommand, ScopesAndSwap) {
         {"Variable\ta=1\nVariable\tb=2\nVariablen\tSA'a'\n", "b", ""},
         {"Variable\ta=1\nVariable\tb=2\nVariablen\tSA'a'\n", "a", "1"},
         // W brings the saved table back and carries the listed value out.
-        {"Variable\ta=1\nVariablen\tS\nVariable\ta=2\nVariable\tc=3\nVariablen\tWA'c'\n", "a",
-         "1"},
-        {"Variable\ta=1\nVariablen\tS\nVariable\ta=2\nVariable\tc=3\nVariablen\tWA'c'\n", "c",
-         "3"},
+        {"Variable\ta=1\nVariablen\tS\nVariable\ta=2\nVariable\tc=3\nVariablen\tWA'c'\n", "a", "1"},
+        {"Variable\ta=1\nVariablen\tS\nVariable\ta=2\nVariable\tc=3\nVariablen\tWA'c'\n", "c", "3"},
         // W without S does nothing.
         {"Variable\ta=1\nVariablen\tWA'a'\n", "a", "1"},
         // L deletes all but the listed ones; the later mode letter wins.

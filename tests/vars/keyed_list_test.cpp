@@ -1,7 +1,7 @@
 // The keyed list `clVariablen` and its serial form.
-#include <gtest/gtest.h>
-
 #include "vars/keyed_list.h"
+
+#include <gtest/gtest.h>
 
 namespace orbek {
 namespace {
@@ -49,7 +49,15 @@ TEST(KeyedList, SerialForm) {
     clVariablen l = threeEntries();
     const std::string serial = l.GetSerial();
     const char expected[] =
-        "obv1\x01" "3\x01" "eins\0zwei\0drei\x01" "1\0" "1\0" "1\x01" "1\0" "2\0" "3\x01";
+        "obv1\x01"
+        "3\x01"
+        "eins\0zwei\0drei\x01"
+        "1\0"
+        "1\0"
+        "1\x01"
+        "1\0"
+        "2\0"
+        "3\x01";
     EXPECT_EQ(serial, std::string(expected, sizeof expected - 1));
     clVariablen m;
     ASSERT_TRUE(m.SetSerial(serial));
@@ -63,9 +71,14 @@ TEST(KeyedList, SerialForm) {
         std::string text;
     };
     const Bad bad[] = {
-        {serial.substr(0, serial.size() - 1)},                       // no final SOH
-        {"obv2" + serial.substr(4)},                                  // wrong tag
-        {std::string("obv1\x01" "2\x01" "a\0b\x01" "1\x01" "x\x01", 16)},  // 2 keys, 1 value
+        {serial.substr(0, serial.size() - 1)},  // no final SOH
+        {"obv2" + serial.substr(4)},            // wrong tag
+        {std::string("obv1\x01"
+                     "2\x01"
+                     "a\0b\x01"
+                     "1\x01"
+                     "x\x01",
+                     16)},  // 2 keys, 1 value
     };
     for (const Bad& b : bad) {
         clVariablen k = threeEntries();

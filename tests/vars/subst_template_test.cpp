@@ -14,14 +14,13 @@ TEST(SubstTemplate, SameResultsAsTheFullScanOnRepeat) {
         const char* text;
         const char* expected;
     } rows[] = {
-        {"[s]+[i]", "10+3"},
-        {"x[s]y[unbekannt]z", "x10yz"},
-        {"[ref]", "3"},           // a value holding a bracket is scanned again
-        {"[ANTWORT]", "6"},       // a built-in name, not the variable of that name
-        {"[hex2]", "00"},         // a numbered built-in, not a variable
-        {"[s] ]", "10 ]"},        // a stray "]" goes the long way and stays
-        {"[[name]]", "3"},        // nested: the long way
-        {"[MEINWERT]", "groß"},   // names ignore case
+        {"[s]+[i]", "10+3"},    {"x[s]y[unbekannt]z", "x10yz"},
+        {"[ref]", "3"},          // a value holding a bracket is scanned again
+        {"[ANTWORT]", "6"},      // a built-in name, not the variable of that name
+        {"[hex2]", "00"},        // a numbered built-in, not a variable
+        {"[s] ]", "10 ]"},       // a stray "]" goes the long way and stays
+        {"[[name]]", "3"},       // nested: the long way
+        {"[MEINWERT]", "groß"},  // names ignore case
     };
     test::RuntimeFixture f;
     f.rt->LastAnswer = 6;

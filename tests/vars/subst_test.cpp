@@ -1,12 +1,13 @@
 // Bracket substitution: the scan, protection, dispatch rules, environment, preview mode and the
 // stop of texts that refer to themselves.
+#include "vars/subst.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "support/test_support.h"
 #include "vars/name_registry.h"
-#include "vars/subst.h"
 #include "vars/variables.h"
 
 namespace orbek {
@@ -27,15 +28,17 @@ TEST(DoSubst, ScanAndProtection) {
     };
     const Case cases[] = {
         {"ohne Klammern", "ohne Klammern"},
-        {"a^Mb^Tc^Ed", "a\r\nb\tc\x1b" "d"},
+        {"a^Mb^Tc^Ed",
+         "a\r\nb\tc\x1b"
+         "d"},
         {"a^mb", "a^mb"},
-        {"[A]", "1"},            // A holds "[B]", which is scanned again
-        {"[A$]", "[B]"},         // a "$" name (a variable of its own) is inserted literally
-        {"[c $]", "[B]"},        // so does a "$" just before "]"
-        {"[Wert[i]]", "zwei"},   // innermost first
+        {"[A]", "1"},           // A holds "[B]", which is scanned again
+        {"[A$]", "[B]"},        // a "$" name (a variable of its own) is inserted literally
+        {"[c $]", "[B]"},       // so does a "$" just before "]"
+        {"[Wert[i]]", "zwei"},  // innermost first
         {"<[i]><[i]>", "<2><2>"},
-        {"[$]x[A]", "x[A]"},     // "[$]" ends the substitution
-        {"x]y[A]", "x]y[A]"},    // a "]" without "[" ends it too
+        {"[$]x[A]", "x[A]"},   // "[$]" ends the substitution
+        {"x]y[A]", "x]y[A]"},  // a "]" without "[" ends it too
         {"[]z", "z"},
         {"[\"]", "'"},
         {"[:]", "|"},
@@ -43,8 +46,10 @@ TEST(DoSubst, ScanAndProtection) {
         {"[oB.i]", ""},          // the "OB." goes with the fallback name
         {"[Offen$]x]", "y[x]"},  // a protected "[" does not pair with a later "]"
         {"[nie gesetzt]", ""},
-        {"[X$ a\xA7" "b]", "p"}, // "§" after "$ " belongs to the parameter: no format
-        {"[VAR.Punkt]", "pv"},   // the VAR group answers nothing; the variable does
+        {"[X$ a\xA7"
+         "b]",
+         "p"},                  // "§" after "$ " belongs to the parameter: no format
+        {"[VAR.Punkt]", "pv"},  // the VAR group answers nothing; the variable does
         {"[EDITOR.X]", "0"},
         {"[A]^M", "1\r\n"},
     };
@@ -57,7 +62,10 @@ TEST(DoSubst, ScanAndProtection) {
     f.set("Mein Wert", "mw");
     f.set("C $", "[B]");
     f.set("Offen$", "y[");
-    f.set("x$ a\xA7" "b", "p");
+    f.set(
+        "x$ a\xA7"
+        "b",
+        "p");
     f.set("var.punkt", "pv");
     for (const Case& c : cases) EXPECT_EQ(f.subst(c.in), c.out) << c.in;
 }
@@ -82,7 +90,9 @@ TEST(DoSubst, ScriptValuesAndFormats) {
         {"[SKRIPT.BUILD(egal)]", "42"},
         {"[skript.endegrund]", "2"},
         {"[Skript.Unbekannt]", ""},
-        {"[Preis\xA7" "0.00]", "3,14"},
+        {"[Preis\xA7"
+         "0.00]",
+         "3,14"},
         {"[Preis\xA7\xA7>]", "3,14159"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(f.subst(in), out) << in;

@@ -165,16 +165,16 @@ TEST(TextCommand, WesternLettersInSearchFieldsAndReplacement) {
         {"X=ŠšŸÿ|D'šÿ'E'-'", "Š-ÿ"},
         {"X=Straße|D'SS'E'x'", "Straße"},  // ß is no double S
         {"X=a×b÷c|D'÷'E'/'", "a×b/c"},
-        {"X=betaXbeta|D'BETA'E'1'", "1X1"},    // at both edges
+        {"X=betaXbeta|D'BETA'E'1'", "1X1"},  // at both edges
         {"X=BETA|D'beta'E''", ""},
         {"X=1ä2Ä3|T'Ä'UN'3'", "3", 5},
         {"X=1ä2Ä3|GT'Ä'UN'2'", "3", 5},
-        {"X=1ä2Ä3|HT'ä'UN'1'", "3", 5},        // fields counted from the end
+        {"X=1ä2Ä3|HT'ä'UN'1'", "3", 5},  // fields counted from the end
         {"X=1ä2Ä3|HT'ä'UN'3'", "1", 1},
         {"X=1ä2Ä3|HT'ä'UN'4'", ""},
-        {"X=a;;b|T';'UN'2'", "", 3},           // an empty field
+        {"X=a;;b|T';'UN'2'", "", 3},  // an empty field
         {"X=a;;b|HT';'UN'2'", "", 3},
-        {"X=aXYbxyc|HT'xy'UN'2'", "b", 4},     // a separator of two letters, from the end
+        {"X=aXYbxyc|HT'xy'UN'2'", "b", 4},  // a separator of two letters, from the end
         {"X=aXYbxyc|HT'xy'UN'9'", ""},
     };
     runTable(cases, std::size(cases));
@@ -191,14 +191,14 @@ TEST(TextCommand, ResultStaysTheTextWhenNoOptionMakesOne) {
         {"X=a;b|T';'N'2'", "a;b"},
         {"X=a;b|T';'UN'x'", "a;b"},
         {"X=a;b|T';'UN''", "a;b"},
-        {"X=a;b;c|T';'UN'02'", "b"},            // counts in every form a number takes
+        {"X=a;b;c|T';'UN'02'", "b"},  // counts in every form a number takes
         {"X=a;b;c|T';'UN'2,0'", "b"},
         {"X=a;b;c|T';'UN' 2'", "b"},
         {"X=a;b;c|T';'UN'999999999'", ""},
         {"X=a;b;c|T';'UN'2147483648'", "a;b;c"},  // beyond 32 bits: no count
         {"X=a;b|T';'UN'2'M", "b"},
-        {"X=  a;b  |MT';'UN'1'", "  a"},       // M trims the result, fields read the text
-        {"X=Hallo|V", "Hallo"},                // a letter without a meaning
+        {"X=  a;b  |MT';'UN'1'", "  a"},  // M trims the result, fields read the text
+        {"X=Hallo|V", "Hallo"},           // a letter without a meaning
         {"X=Hallo|X'3'", "Hal"},
     };
     runTable(cases, std::size(cases));

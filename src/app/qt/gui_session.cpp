@@ -20,7 +20,7 @@ namespace orbek {
 namespace {
 
 class QtGuiSession : public GuiSession {
-public:
+  public:
     explicit QtGuiSession(const GuiStart& start) {
         Runtime& rt = *start.rt;
         // A display always gets the widget application; headless, only a program with windows
@@ -53,7 +53,7 @@ public:
         eventModel_.reset();
     }
 
-private:
+  private:
     // Declared in the order of making; the windows go before the application.
     std::unique_ptr<QCoreApplication> app_;
     std::unique_ptr<QtHost> host_;

@@ -22,11 +22,20 @@ namespace {
 std::string themeSound(BeepKind kind) {
     const char* name = nullptr;
     switch (kind) {
-        case BeepKind::Information: name = "dialog-information"; break;
-        case BeepKind::Exclamation: name = "dialog-warning"; break;
-        case BeepKind::Error: name = "dialog-error"; break;
-        case BeepKind::Question: name = "dialog-question"; break;
-        case BeepKind::Plain: return {};
+        case BeepKind::Information:
+            name = "dialog-information";
+            break;
+        case BeepKind::Exclamation:
+            name = "dialog-warning";
+            break;
+        case BeepKind::Error:
+            name = "dialog-error";
+            break;
+        case BeepKind::Question:
+            name = "dialog-question";
+            break;
+        case BeepKind::Plain:
+            return {};
     }
     const char* dirsEnv = std::getenv("XDG_DATA_DIRS");
     std::string dirs = dirsEnv && *dirsEnv ? dirsEnv : "/usr/local/share:/usr/share";

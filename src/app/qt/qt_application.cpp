@@ -22,8 +22,9 @@ std::string writeOffscreenConfig(const ScreenSize& s) {
     const int fd = ::mkstemp(path);
     if (fd < 0) return {};
     const std::string json =
-        "{\"windowFrameMargins\":false,\"screens\":[{\"name\":\"orbek\",\"x\":0,\"y\":0,\"width\":" + std::to_string(s.width) +
-        ",\"height\":" + std::to_string(s.height) +
+        "{\"windowFrameMargins\":false,\"screens\":[{\"name\":\"orbek\",\"x\":0,\"y\":0,"
+        "\"width\":" +
+        std::to_string(s.width) + ",\"height\":" + std::to_string(s.height) +
         ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}";
     const bool ok = ::write(fd, json.data(), json.size()) == static_cast<ssize_t>(json.size());
     ::close(fd);

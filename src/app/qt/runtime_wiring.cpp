@@ -5,12 +5,12 @@
 #include "interp/runtime.h"
 #include "ui/qt/dde_bus.h"
 #include "ui/qt/js_engine.h"
+#include "ui/qt/logind_session.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_fonts.h"
 #include "ui/qt/qt_pictures.h"
 #include "ui/qt/qt_printing.h"
 #include "ui/qt/qt_screens.h"
-#include "ui/qt/logind_session.h"
 #include "ui/qt/status_form.h"
 
 namespace orbek {

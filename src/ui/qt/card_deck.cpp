@@ -55,11 +55,14 @@ QPainterPath suitPath(int suit, QRectF r) {
         default: {  // spades: a heart upside down and a stem
             QPainterPath body;
             const QRectF bodyRect(x, y, w, h * 0.8);
-            const double bx = bodyRect.x(), by = bodyRect.y(), bw = bodyRect.width(), bh = bodyRect.height();
+            const double bx = bodyRect.x(), by = bodyRect.y(), bw = bodyRect.width(),
+                         bh = bodyRect.height();
             body.moveTo(bx + bw / 2, by);
             body.cubicTo(bx + bw * 0.4, by + bh * 0.35, bx, by + bh * 0.45, bx, by + bh * 0.72);
-            body.cubicTo(bx, by + bh * 1.0, bx + bw * 0.45, by + bh * 1.0, bx + bw / 2, by + bh * 0.8);
-            body.cubicTo(bx + bw * 0.55, by + bh * 1.0, bx + bw, by + bh * 1.0, bx + bw, by + bh * 0.72);
+            body.cubicTo(bx, by + bh * 1.0, bx + bw * 0.45, by + bh * 1.0, bx + bw / 2,
+                         by + bh * 0.8);
+            body.cubicTo(bx + bw * 0.55, by + bh * 1.0, bx + bw, by + bh * 1.0, bx + bw,
+                         by + bh * 0.72);
             body.cubicTo(bx + bw, by + bh * 0.45, bx + bw * 0.6, by + bh * 0.35, bx + bw / 2, by);
             body.closeSubpath();
             QPainterPath stem;
@@ -113,7 +116,8 @@ void drawCorner(QPainter& p, int suit, int rank) {
     f.setBold(true);
     p.setFont(f);
     p.setPen(suitColour(suit));
-    p.drawText(QRectF(1, 2, 14, 12), Qt::AlignHCenter | Qt::AlignTop, QString::fromLatin1(rankText(rank)));
+    p.drawText(QRectF(1, 2, 14, 12), Qt::AlignHCenter | Qt::AlignTop,
+               QString::fromLatin1(rankText(rank)));
     drawSuit(p, suit, QPointF(8, 19), 8, false);
 }
 
@@ -155,10 +159,9 @@ void drawBack(QPainter& p, int design) {
     static const QColor colours[] = {QColor(0, 64, 160),  QColor(160, 0, 0),   QColor(0, 110, 40),
                                      QColor(90, 40, 130), QColor(0, 120, 140), QColor(170, 90, 0),
                                      QColor(30, 30, 30),  QColor(200, 40, 120)};
-    static const Qt::BrushStyle patterns[] = {Qt::DiagCrossPattern, Qt::CrossPattern,
-                                              Qt::Dense5Pattern,    Qt::BDiagPattern,
-                                              Qt::FDiagPattern,     Qt::Dense6Pattern,
-                                              Qt::HorPattern,       Qt::VerPattern};
+    static const Qt::BrushStyle patterns[] = {
+        Qt::DiagCrossPattern, Qt::CrossPattern,  Qt::Dense5Pattern, Qt::BDiagPattern,
+        Qt::FDiagPattern,     Qt::Dense6Pattern, Qt::HorPattern,    Qt::VerPattern};
     const int n = design - kFirstBack;
     const QRectF area(4, 4, kCardWidth - 8, kCardHeight - 8);
     const QColor c = colours[n % 8];
@@ -184,8 +187,10 @@ QImage drawCard(int index, int mode, QColor background) {
         outline.addRoundedRect(QRectF(0.5, 0.5, kCardWidth - 1, kCardHeight - 1), 4, 4);
         p.fillPath(outline, Qt::white);
         p.setClipPath(outline);
-        if (back) drawBack(p, index);
-        else drawFace(p, index % 4, index / 4);
+        if (back)
+            drawBack(p, index);
+        else
+            drawFace(p, index % 4, index / 4);
         p.setClipping(false);
         p.setPen(QPen(Qt::black, 1));
         p.drawPath(outline);

@@ -133,7 +133,7 @@ void connectBusServices(Runtime& rt) {
         return;
     }
     rt.ipc->dde.connect = [](Runtime&, const std::string& app, const std::string& topic,
-                            int& error) {
+                             int& error) {
         // The time-out of opening a link: 10 s, the link time-out of the command.
         return openConversation(QDBusConnection::sessionBus(), app, topic, 10000, error);
     };

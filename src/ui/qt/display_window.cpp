@@ -62,8 +62,10 @@ void DisplayWindow::paintGradient(bool horizontal) {
     const int total = horizontal ? img.width() : img.height();
     for (const GradientStrip& s : gradientStrips(0, total, fromQColor(back_), fromQColor(fore_),
                                                  horizontal ? kGradientAcross : 0, kSteps)) {
-        if (horizontal) p.fillRect(s.from, 0, s.to - s.from, img.height(), toQColor(s.colour));
-        else p.fillRect(0, s.from, img.width(), s.to - s.from, toQColor(s.colour));
+        if (horizontal)
+            p.fillRect(s.from, 0, s.to - s.from, img.height(), toQColor(s.colour));
+        else
+            p.fillRect(0, s.from, img.width(), s.to - s.from, toQColor(s.colour));
     }
     update();
 }

@@ -16,7 +16,7 @@ class QPainter;
 namespace orbek {
 
 class DrawingLayer {
-public:
+  public:
     // Grows or shrinks the image to `size` pixels; what was drawn stays where it was, new area
     // takes `background`.
     void resize(QSize size, QColor background);
@@ -34,7 +34,7 @@ public:
     std::optional<QPainterPath>& textClip() { return textClip_; }
     const std::optional<QPainterPath>& textClip() const { return textClip_; }
 
-private:
+  private:
     QImage image_;
     DrawState state_;
     std::optional<QPainterPath> textClip_;

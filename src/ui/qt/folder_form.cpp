@@ -88,7 +88,8 @@ FolderForm::FolderForm(const FolderRequest& r, Dialogs& dialogs, QWidget* owner)
     const int driveIndex = drives_->findText(toQt(r.drive), Qt::MatchFixedString);
     drives_->setCurrentIndex(driveIndex);
     const QString start = linuxFolderOf(r.folder);
-    const QString root = driveIndex >= 0 ? QString::fromStdString(driveFolder(r.drive)) : QStringLiteral("/");
+    const QString root =
+        driveIndex >= 0 ? QString::fromStdString(driveFolder(r.drive)) : QStringLiteral("/");
     if (start.startsWith(root)) {
         tree_->setRootIndex(model_->setRootPath(root));
     } else {
@@ -129,7 +130,8 @@ void FolderForm::folderChosen() {
 }
 
 void FolderForm::browse() {
-    BrowseRequest b{request_.prompt, drivePathFromNative(model_->filePath(tree_->currentIndex()).toStdString())};
+    BrowseRequest b{request_.prompt,
+                    drivePathFromNative(model_->filePath(tree_->currentIndex()).toStdString())};
     const InputResult chosen = dialogs_.browseFolder(b);
     if (chosen.answer != answer::Ok || chosen.text.empty()) return;
     const QString linux = linuxFolderOf(chosen.text);
@@ -137,7 +139,8 @@ void FolderForm::browse() {
     if (shown.size() > 1 && shown[1] == ':') {
         const int d = drives_->findText(toQt(shown.substr(0, 2)), Qt::MatchFixedString);
         if (d >= 0) drives_->setCurrentIndex(d);
-        tree_->setRootIndex(model_->setRootPath(QString::fromStdString(driveFolder(shown.substr(0, 2)))));
+        tree_->setRootIndex(
+            model_->setRootPath(QString::fromStdString(driveFolder(shown.substr(0, 2)))));
     } else {
         tree_->setRootIndex(model_->setRootPath(QStringLiteral("/")));
     }

@@ -14,12 +14,12 @@ class QTreeView;
 namespace orbek {
 
 class FolderForm : public QDialog {
-public:
+  public:
     FolderForm(const FolderRequest& request, Dialogs& dialogs, QWidget* owner);
     // Shows the form modally; Ok with the accepted path, or Cancel.
     InputResult run();
 
-private:
+  private:
     void showFolder(const QString& linuxFolder);  // the tree's current folder and the path field
     void driveChosen(int index);
     void folderChosen();

@@ -26,15 +26,15 @@ QImage foreignWindowShot(Runtime& rt, std::string_view title) {
         rt.sys->foreignDepth = keptDepth;
     }
     CapturedImage shot;
-    if (!handle || !windows.capture(handle, shot) || shot.width <= 0 || shot.height <= 0)
-        return {};
+    if (!handle || !windows.capture(handle, shot) || shot.width <= 0 || shot.height <= 0) return {};
     QImage img(shot.width, shot.height, QImage::Format_RGB32);
     for (int y = 0; y < shot.height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < shot.width; ++x)
-            line[x] = 0xFF000000u | shot.pixels[static_cast<std::size_t>(y) *
-                                                    static_cast<std::size_t>(shot.width) +
-                                                static_cast<std::size_t>(x)];
+            line[x] =
+                0xFF000000u |
+                shot.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) +
+                            static_cast<std::size_t>(x)];
     }
     return img;
 }

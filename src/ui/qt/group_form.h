@@ -11,12 +11,12 @@ class QListWidget;
 namespace orbek {
 
 class GroupForm : public QDialog {
-public:
+  public:
     GroupForm(const GroupRequest& request, QWidget* owner);
     // Shows the form modally: Ok with the edited group name, or Cancel.
     InputResult run();
 
-private:
+  private:
     QLineEdit* edit_ = nullptr;
     QListWidget* list_ = nullptr;
 };

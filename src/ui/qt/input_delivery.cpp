@@ -10,9 +10,9 @@
 
 #include "base/cp1252.h"
 #include "interp/runtime.h"
+#include "ui/input_state.h"
 #include "ui/qt/key_map.h"
 #include "ui/virtual_keys.h"
-#include "ui/input_state.h"
 #include "ui/window_system.h"
 
 namespace orbek {

@@ -28,7 +28,7 @@ class OrbekBridge : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString Version READ version CONSTANT)
 
-public:
+  public:
     explicit OrbekBridge(const ScriptBridge& b) : b_(b) {}
     QString version() const { return fromScript(b_.version); }
 
@@ -48,13 +48,13 @@ public:
                       onlyIfError.toBool(), handleError.toBool());
     }
 
-private:
+  private:
     const ScriptBridge& b_;
 };
 
 // Interrupts the engine when the time limit has passed; stops waiting when the code is done.
 class Watchdog {
-public:
+  public:
     Watchdog(QJSEngine& engine, int timeOutMs) {
         if (timeOutMs <= 0) return;
         thread_ = std::thread([this, &engine, timeOutMs] {
@@ -75,7 +75,7 @@ public:
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
 
-private:
+  private:
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable cv_;

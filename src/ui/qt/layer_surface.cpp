@@ -9,11 +9,11 @@
 
 #include "interp/runtime.h"
 #include "ui/gradient.h"
+#include "ui/graphics.h"
 #include "ui/qt/qt_colour.h"
 #include "ui/qt/qt_pictures.h"
 #include "ui/qt/qt_text.h"
 #include "ui/rotation.h"
-#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -32,13 +32,20 @@ int qtSpan(double start, double end) {
 
 Qt::BrushStyle hatch(int style) {
     switch (style) {
-        case 2: return Qt::HorPattern;
-        case 3: return Qt::VerPattern;
-        case 4: return Qt::BDiagPattern;  // upward diagonal: "/"
-        case 5: return Qt::FDiagPattern;  // downward diagonal: "\"
-        case 6: return Qt::CrossPattern;
-        case 7: return Qt::DiagCrossPattern;
-        default: return Qt::SolidPattern;
+        case 2:
+            return Qt::HorPattern;
+        case 3:
+            return Qt::VerPattern;
+        case 4:
+            return Qt::BDiagPattern;  // upward diagonal: "/"
+        case 5:
+            return Qt::FDiagPattern;  // downward diagonal: "\"
+        case 6:
+            return Qt::CrossPattern;
+        case 7:
+            return Qt::DiagCrossPattern;
+        default:
+            return Qt::SolidPattern;
     }
 }
 
@@ -47,11 +54,16 @@ Qt::PenStyle penStyle(int style, int width) {
     if (style == kStyleInvisible) return Qt::NoPen;
     if (width > 1) return Qt::SolidLine;
     switch (style) {
-        case 1: return Qt::DashLine;
-        case 2: return Qt::DotLine;
-        case 3: return Qt::DashDotLine;
-        case 4: return Qt::DashDotDotLine;
-        default: return Qt::SolidLine;
+        case 1:
+            return Qt::DashLine;
+        case 2:
+            return Qt::DotLine;
+        case 3:
+            return Qt::DashDotLine;
+        case 4:
+            return Qt::DashDotDotLine;
+        default:
+            return Qt::SolidLine;
     }
 }
 
@@ -109,7 +121,8 @@ QFont LayerSurface::font() const {
     const FontState& f = l ? l->state().font : orphan_.font;
     QFont font(toQt(f.name.empty() ? std::string_view("Arial") : std::string_view(f.name)));
     // Points to pixels at the screen's resolution (1 point = 25.4 / 72 mm).
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(f.size * 25.4 / 72.0 * pxPerMmY()))));
+    font.setPixelSize(
+        std::max(1, static_cast<int>(std::lround(f.size * 25.4 / 72.0 * pxPerMmY()))));
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
@@ -146,9 +159,12 @@ void LayerSurface::ellipse(PxRect box, double startAngle, double endAngle, bool 
     QPainter p(&layer->image());
     begin(p);
     const QRect r = toQRect(box).adjusted(0, 0, -1, -1);
-    if (startAngle == 0 && endAngle == 0) p.drawEllipse(r);
-    else if (chord) p.drawChord(r, qtStart(startAngle), qtSpan(startAngle, endAngle));
-    else p.drawPie(r, qtStart(startAngle), qtSpan(startAngle, endAngle));
+    if (startAngle == 0 && endAngle == 0)
+        p.drawEllipse(r);
+    else if (chord)
+        p.drawChord(r, qtStart(startAngle), qtSpan(startAngle, endAngle));
+    else
+        p.drawPie(r, qtStart(startAngle), qtSpan(startAngle, endAngle));
 }
 
 void LayerSurface::rectangle(PxRect box, int cornerW, int cornerH) {
@@ -307,7 +323,9 @@ void LayerSurface::write(const TextWrite& out) {
     if (out.wrapWidth > 0) {
         const int width = std::max(1, static_cast<int>(std::lround(out.wrapWidth * kx)));
         int flags = Qt::TextWordWrap | Qt::TextExpandTabs | Qt::AlignTop;
-        flags |= out.align == 1 ? Qt::AlignRight : out.align == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+        flags |= out.align == 1   ? Qt::AlignRight
+                 : out.align == 2 ? Qt::AlignHCenter
+                                  : Qt::AlignLeft;
         QString s = toQt(out.text);
         // Wrapped text is drawn into a rectangle this high; it only bounds the text.
         constexpr int kWrapHeight = 10000;
@@ -382,11 +400,15 @@ void drawEdge(QPainter& p, QRect box, int style) {
     };
     // Outer ring: bit 1 raised, bit 2 sunken; inner ring: bit 4 raised, bit 8 sunken.
     QRect r = box.adjusted(0, 0, -1, -1);
-    if (style & 1) ring(r, light, dark);
-    else if (style & 2) ring(r, shadow, hilight);
+    if (style & 1)
+        ring(r, light, dark);
+    else if (style & 2)
+        ring(r, shadow, hilight);
     if (style & 3) r = r.adjusted(1, 1, -1, -1);
-    if (style & 4) ring(r, hilight, shadow);
-    else if (style & 8) ring(r, dark, light);
+    if (style & 4)
+        ring(r, hilight, shadow);
+    else if (style & 8)
+        ring(r, dark, light);
 }
 
 }  // namespace orbek

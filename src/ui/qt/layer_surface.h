@@ -15,7 +15,7 @@ namespace orbek {
 class Runtime;
 
 class LayerSurface : public DrawSurface {
-public:
+  public:
     // `layer` finds the layer each time it is needed (null once its window or picture box is
     // gone, and then nothing is drawn); `background` gives the owner's background colour;
     // `refresh` shows the layer.
@@ -54,7 +54,7 @@ public:
     // The font of the drawing state at this surface's resolution.
     QFont font() const;
 
-private:
+  private:
     // A painter on the layer with the state's pen, fill, mode and the text clip.
     void begin(QPainter& p, bool withPen = true, bool withBrush = true);
 

@@ -12,8 +12,8 @@
 #include "interp/runtime.h"
 #include "script/script_program.h"
 #include "sys/power_events.h"
-#include "ui/qt/logind_bus.h"
 #include "sys/sys_state.h"
+#include "ui/qt/logind_bus.h"
 
 namespace orbek {
 

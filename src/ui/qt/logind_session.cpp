@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "interp/runtime.h"
+#include "sys/sys_state.h"
 #include "ui/qt/logind_bus.h"
 #include "ui/qt/logind_power.h"
-#include "sys/sys_state.h"
 
 namespace orbek {
 

@@ -4,8 +4,8 @@
 #include "base/text.h"
 #include "interp/runtime.h"
 #include "ui/get_picture.h"
-#include "ui/qt/qt_pictures.h"
 #include "ui/graphics.h"
+#include "ui/qt/qt_pictures.h"
 
 namespace orbek {
 

@@ -12,7 +12,7 @@ namespace orbek {
 class Runtime;
 
 class PictureCache {
-public:
+  public:
     // The size of a menu check mark on the classic screen.
     static constexpr int kCheckMarkSize = 13;
 
@@ -23,7 +23,7 @@ public:
     void dispose() { pictures_.clear(); }
     std::size_t size() const { return pictures_.size(); }
 
-private:
+  private:
     std::map<std::string, QImage> pictures_;
 };
 

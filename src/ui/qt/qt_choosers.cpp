@@ -23,7 +23,8 @@ namespace {
 QWidget* owner() { return QApplication::activeWindow(); }
 
 QString nativeFolder(const std::string& scriptFolder) {
-    return QString::fromStdString(nativePath(scriptFolder.empty() ? currentFolder() : scriptFolder));
+    return QString::fromStdString(
+        nativePath(scriptFolder.empty() ? currentFolder() : scriptFolder));
 }
 
 std::string scriptPath(const QString& native) { return drivePathFromNative(native.toStdString()); }
@@ -69,7 +70,8 @@ InputResult QtDialogs::chooseFile(const FileRequest& r) {
     if (files.size() == 1) return {answer::Ok, scriptPath(files.front())};
     std::vector<std::string> names;
     for (const QString& f : files) names.push_back(fromQt(QFileInfo(f).fileName()));
-    return {answer::Ok, multipleFilesResult(scriptPath(QFileInfo(files.front()).absolutePath()), names)};
+    return {answer::Ok,
+            multipleFilesResult(scriptPath(QFileInfo(files.front()).absolutePath()), names)};
 }
 
 InputResult QtDialogs::browseFolder(const BrowseRequest& r) {
@@ -78,7 +80,8 @@ InputResult QtDialogs::browseFolder(const BrowseRequest& r) {
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
     if (!r.folder.empty()) dlg.setDirectory(nativeFolder(r.folder));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {answer::Cancel, {}};
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {answer::Cancel, {}};
     return {answer::Ok, scriptPath(dlg.selectedFiles().front())};
 }
 
@@ -92,8 +95,8 @@ InputResult QtDialogs::chooseFont(const FontRequest& r) {
         start.setStrikeOut(f->strikeOut);
     }
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, start, owner(), toQt(r.title),
-                                              QFontDialog::DontUseNativeDialog);
+    const QFont chosen =
+        QFontDialog::getFont(&ok, start, owner(), toQt(r.title), QFontDialog::DontUseNativeDialog);
     if (!ok) return {answer::Cancel, {}};
     FontChoice f;
     f.name = fromQt(chosen.family());
@@ -108,12 +111,13 @@ InputResult QtDialogs::chooseFont(const FontRequest& r) {
 InputResult QtDialogs::chooseColor(const ColorRequest& r) {
     for (std::size_t i = 0; i < r.customColors.size() && i < 16; ++i) {
         const std::int32_t c = r.customColors[i];
-        QColorDialog::setCustomColor(static_cast<int>(i), QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        QColorDialog::setCustomColor(static_cast<int>(i),
+                                     QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
     }
     const std::int32_t c = r.color;
-    const QColor chosen = QColorDialog::getColor(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF),
-                                                 owner(), toQt(r.title),
-                                                 QColorDialog::DontUseNativeDialog);
+    const QColor chosen =
+        QColorDialog::getColor(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), owner(),
+                               toQt(r.title), QColorDialog::DontUseNativeDialog);
     if (!chosen.isValid()) return {answer::Cancel, {}};
     const std::int32_t n = chosen.red() + 256 * chosen.green() + 65536 * chosen.blue();
     return {answer::Ok, std::to_string(n)};

@@ -13,24 +13,36 @@ namespace orbek {
 namespace {
 QMessageBox::StandardButton standardButton(int a) {
     switch (a) {
-        case answer::Ok: return QMessageBox::Ok;
-        case answer::Cancel: return QMessageBox::Cancel;
-        case answer::Abort: return QMessageBox::Abort;
-        case answer::Retry: return QMessageBox::Retry;
-        case answer::Ignore: return QMessageBox::Ignore;
-        case answer::Yes: return QMessageBox::Yes;
-        case answer::No: return QMessageBox::No;
+        case answer::Ok:
+            return QMessageBox::Ok;
+        case answer::Cancel:
+            return QMessageBox::Cancel;
+        case answer::Abort:
+            return QMessageBox::Abort;
+        case answer::Retry:
+            return QMessageBox::Retry;
+        case answer::Ignore:
+            return QMessageBox::Ignore;
+        case answer::Yes:
+            return QMessageBox::Yes;
+        case answer::No:
+            return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
 
 QMessageBox::Icon qtIcon(DialogIcon icon) {
     switch (icon) {
-        case DialogIcon::Error: return QMessageBox::Critical;
-        case DialogIcon::Warning: return QMessageBox::Warning;
-        case DialogIcon::Information: return QMessageBox::Information;
-        case DialogIcon::Question: return QMessageBox::Question;
-        case DialogIcon::None: break;
+        case DialogIcon::Error:
+            return QMessageBox::Critical;
+        case DialogIcon::Warning:
+            return QMessageBox::Warning;
+        case DialogIcon::Information:
+            return QMessageBox::Information;
+        case DialogIcon::Question:
+            return QMessageBox::Question;
+        case DialogIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -85,8 +97,8 @@ InputResult QtDialogs::choosePrinter(const PrinterRequest& r) {
         names << toQt(n);
     }
     bool ok = false;
-    const QString item = QInputDialog::getItem(nullptr, toQt(r.title), QString(), names, current,
-                                               false, &ok);
+    const QString item =
+        QInputDialog::getItem(nullptr, toQt(r.title), QString(), names, current, false, &ok);
     if (!ok) return {answer::Cancel, {}};
     return {answer::Ok, fromQt(item)};
 }

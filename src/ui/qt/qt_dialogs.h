@@ -6,7 +6,7 @@
 namespace orbek {
 
 class QtDialogs : public Dialogs {
-public:
+  public:
     int messageBox(const MessageBoxRequest& request) override;
     InputResult input(const InputRequest& request) override;
     InputResult choosePrinter(const PrinterRequest& request) override;

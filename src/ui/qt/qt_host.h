@@ -12,7 +12,7 @@ class QTimer;
 namespace orbek {
 
 class QtHost : public Host {
-public:
+  public:
     QtHost();
     ~QtHost() override;
     void processEvents() override;
@@ -23,7 +23,7 @@ public:
     void runLoop(const std::function<bool()>& done) override;
     void quit() override;
 
-private:
+  private:
     struct Slot {
         std::unique_ptr<QTimer> timer;
         TimerCallback callback;

@@ -2,8 +2,8 @@
 #include "ui/qt/qt_input.h"
 
 #include "interp/runtime.h"
-#include "ui/qt/window_event_model.h"
 #include "ui/input_state.h"
+#include "ui/qt/window_event_model.h"
 
 namespace orbek {
 

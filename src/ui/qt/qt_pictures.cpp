@@ -20,13 +20,13 @@
 #include <cmath>
 
 #include "interp/runtime.h"
+#include "ui/graphics.h"
 #include "ui/qt/card_deck.h"
 #include "ui/qt/layer_surface.h"
 #include "ui/qt/qt_colour.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/wmf_render.h"
 #include "ui/rotation.h"
-#include "ui/graphics.h"
 #include "ui/wmf_reader.h"
 
 namespace orbek {
@@ -68,7 +68,8 @@ void drawOne(QImage& target, const QPainterPath* clip, const QImage& source, QRe
     if (dst.width() <= 0 || dst.height() <= 0) return;
     const QImage part = source.copy(src);
     if (how.angle != 0) {
-        const QImage scaled = part.scaled(dst.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage scaled =
+            part.scaled(dst.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         const PixelBlock block = toBlock(scaled);
         const int d = rotationSquareSide(block.width, block.height);
         const int r = static_cast<int>(std::lround(d / 2.0));
@@ -143,7 +144,8 @@ void QtPictureBuffer::crop(PxRect region) {
 std::vector<std::uint32_t> QtPictureBuffer::pixels() const {
     std::vector<std::uint32_t> out;
     if (image_.isNull()) return out;
-    out.reserve(static_cast<std::size_t>(image_.width()) * static_cast<std::size_t>(image_.height()));
+    out.reserve(static_cast<std::size_t>(image_.width()) *
+                static_cast<std::size_t>(image_.height()));
     for (int y = 0; y < image_.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
         for (int x = 0; x < image_.width(); ++x) out.push_back(line[x] & 0xFFFFFFu);
@@ -161,7 +163,8 @@ bool QtPictureBuffer::loadFile(const std::string& linuxPath) {
     QFile file(QString::fromStdString(linuxPath));
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray head = file.peek(64);
-        if (looksLikeWmf(std::string_view(head.constData(), static_cast<std::size_t>(head.size())))) {
+        if (looksLikeWmf(
+                std::string_view(head.constData(), static_cast<std::size_t>(head.size())))) {
             if (file.size() > kMaxMetafileBytes) return false;
             const QByteArray all = file.readAll();
             const auto wmf =
@@ -230,8 +233,9 @@ void useDesktopIconThemes() {
     if (done) return;
     done = true;
     const QStringList known = QIcon::themeSearchPaths();
-    const bool onDisk = std::any_of(known.begin(), known.end(),
-                                    [](const QString& p) { return !p.startsWith(QLatin1Char(':')); });
+    const bool onDisk = std::any_of(known.begin(), known.end(), [](const QString& p) {
+        return !p.startsWith(QLatin1Char(':'));
+    });
     if (!onDisk) {
         QStringList paths;
         for (const QString& dir :
@@ -260,21 +264,25 @@ bool QtPictureBuffer::loadLinuxProgramIcon(const std::string& linuxPath) {
     if (!guiThere()) return false;
     // The icon of the desktop entry whose command starts this program.
     const QString program = QFileInfo(QString::fromStdString(linuxPath)).fileName();
-    for (const QString& dir :
-         QStandardPaths::locateAll(QStandardPaths::ApplicationsLocation, QString(),
-                                   QStandardPaths::LocateDirectory)) {
-        for (const QFileInfo& entry : QDir(dir).entryInfoList({QStringLiteral("*.desktop")}, QDir::Files)) {
+    for (const QString& dir : QStandardPaths::locateAll(
+             QStandardPaths::ApplicationsLocation, QString(), QStandardPaths::LocateDirectory)) {
+        for (const QFileInfo& entry :
+             QDir(dir).entryInfoList({QStringLiteral("*.desktop")}, QDir::Files)) {
             QFile f(entry.filePath());
             if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
             QString exec, iconName;
             QTextStream in(&f);
             while (!in.atEnd()) {
                 const QString line = in.readLine();
-                if (line.startsWith(QLatin1String("Exec="))) exec = line.mid(5).section(QLatin1Char(' '), 0, 0);
-                else if (line.startsWith(QLatin1String("Icon="))) iconName = line.mid(5).trimmed();
+                if (line.startsWith(QLatin1String("Exec=")))
+                    exec = line.mid(5).section(QLatin1Char(' '), 0, 0);
+                else if (line.startsWith(QLatin1String("Icon=")))
+                    iconName = line.mid(5).trimmed();
             }
-            if (exec.isEmpty() || iconName.isEmpty() || QFileInfo(exec).fileName() != program) continue;
-            const QIcon icon = QFileInfo(iconName).isAbsolute() ? QIcon(iconName) : QIcon::fromTheme(iconName);
+            if (exec.isEmpty() || iconName.isEmpty() || QFileInfo(exec).fileName() != program)
+                continue;
+            const QIcon icon =
+                QFileInfo(iconName).isAbsolute() ? QIcon(iconName) : QIcon::fromTheme(iconName);
             if (icon.isNull()) continue;
             setImage(icon.pixmap(32, 32).toImage());
             if (present()) return true;
@@ -325,8 +333,8 @@ QImage errorPictureFor(std::string_view spec) {
     f.setPixelSize(8);
     p.setFont(f);
     p.setPen(Qt::black);
-    p.drawText(QRect(3, 30, kW - 6, kH - 32), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere,
-               toQt(spec));
+    p.drawText(QRect(3, 30, kW - 6, kH - 32),
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere, toQt(spec));
     return img;
 }
 
@@ -334,8 +342,10 @@ void drawPicture(QImage& target, const QPainterPath* clip, const QImage& source,
                  const PictureDraw& how) {
     const QRect src = QRect(how.source.x, how.source.y, how.source.w, how.source.h);
     std::optional<QRgb> transparent;
-    if (how.transparentFromCorner) transparent = source.pixel(0, 0) & 0xFFFFFFu;
-    else if (how.transparent) transparent = toQRgb(*how.transparent) & 0xFFFFFFu;
+    if (how.transparentFromCorner)
+        transparent = source.pixel(0, 0) & 0xFFFFFFu;
+    else if (how.transparent)
+        transparent = toQRgb(*how.transparent) & 0xFFFFFFu;
     const QRect dst(how.target.x, how.target.y, how.target.w, how.target.h);
     if (!how.tile) {
         drawOne(target, clip, source, src, dst, how, transparent);
@@ -359,19 +369,49 @@ void connectGraphics(Runtime& rt, bool desktop) {
         const QPalette pal = QGuiApplication::palette();
         QPalette::ColorRole role;
         switch (index) {
-            case 5: role = QPalette::Base; break;
-            case 8: role = QPalette::Text; break;
-            case 4: case 15: case 22: case 30: role = QPalette::Button; break;
-            case 7: case 18: role = QPalette::ButtonText; break;
-            case 13: case 29: role = QPalette::Highlight; break;
-            case 14: role = QPalette::HighlightedText; break;
-            case 16: role = QPalette::Dark; break;
-            case 20: role = QPalette::Light; break;
-            case 21: role = QPalette::Shadow; break;
-            case 23: role = QPalette::ToolTipText; break;
-            case 24: role = QPalette::ToolTipBase; break;
-            case 26: role = QPalette::Link; break;
-            default: return std::nullopt;
+            case 5:
+                role = QPalette::Base;
+                break;
+            case 8:
+                role = QPalette::Text;
+                break;
+            case 4:
+            case 15:
+            case 22:
+            case 30:
+                role = QPalette::Button;
+                break;
+            case 7:
+            case 18:
+                role = QPalette::ButtonText;
+                break;
+            case 13:
+            case 29:
+                role = QPalette::Highlight;
+                break;
+            case 14:
+                role = QPalette::HighlightedText;
+                break;
+            case 16:
+                role = QPalette::Dark;
+                break;
+            case 20:
+                role = QPalette::Light;
+                break;
+            case 21:
+                role = QPalette::Shadow;
+                break;
+            case 23:
+                role = QPalette::ToolTipText;
+                break;
+            case 24:
+                role = QPalette::ToolTipBase;
+                break;
+            case 26:
+                role = QPalette::Link;
+                break;
+            default:
+                return std::nullopt;
         }
         return fromQColor(pal.color(QPalette::Active, role));
     };

@@ -12,7 +12,7 @@ namespace orbek {
 class Runtime;
 
 class QtPictureBuffer : public PictureBuffer {
-public:
+  public:
     const QImage& image() const { return image_; }
     // Takes `image` as the picture, drawn on the buffer's background where it is transparent.
     void setImage(const QImage& image);
@@ -38,7 +38,7 @@ public:
     bool loadSurface(DrawSurface& surface) override;
     void errorPicture(std::string_view spec) override;
 
-private:
+  private:
     QImage image_;
     QColor background_ = Qt::white;
 };
@@ -55,8 +55,8 @@ QImage errorPictureFor(std::string_view spec);
 // commands and GetPicture (qt_window_graphics.cpp).
 void connectWindowLookups(Runtime& rt);
 
-// Gives the runtime its picture buffer, the window lookups and, on a desktop, the desktop's system colours.
-// Needs a QGuiApplication.
+// Gives the runtime its picture buffer, the window lookups and, on a desktop, the desktop's system
+// colours. Needs a QGuiApplication.
 void connectGraphics(Runtime& rt, bool desktop);
 
 }  // namespace orbek

@@ -22,13 +22,13 @@
 #include "interp/errors.h"
 #include "interp/runtime.h"
 #include "platform/system_error.h"
+#include "ui/graphics.h"
 #include "ui/qt/display_window.h"
 #include "ui/qt/qt_colour.h"
 #include "ui/qt/qt_pictures.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/qt_window_system.h"
 #include "ui/window_core.h"
-#include "ui/graphics.h"
 
 namespace orbek {
 

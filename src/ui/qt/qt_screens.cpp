@@ -8,8 +8,8 @@
 #include <QScreen>
 
 #include "interp/runtime.h"
-#include "ui/qt/qt_text.h"
 #include "sys/sys_state.h"
+#include "ui/qt/qt_text.h"
 
 namespace orbek {
 

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "interp/runtime.h"
+#include "ui/graphics.h"
 #include "ui/qt/display_window.h"
 #include "ui/qt/foreign_window_shot.h"
 #include "ui/qt/layer_surface.h"
@@ -14,7 +15,6 @@
 #include "ui/qt/qt_text.h"
 #include "ui/qt/qt_window_system.h"
 #include "ui/window_core.h"
-#include "ui/graphics.h"
 
 namespace orbek {
 
@@ -46,7 +46,8 @@ int targetWindow(Runtime& rt, QtWindowSystem& ws, std::string_view name, bool cr
 DrawingLayer* syncedLayer(QtWindowSystem& ws, int obj) {
     DrawingLayer* layer = ws.drawingLayer(obj);
     if (!layer) return nullptr;
-    if (DisplayWindow* w = ws.window(obj)) layer->resize(w->size(), w->backColor());
+    if (DisplayWindow* w = ws.window(obj))
+        layer->resize(w->size(), w->backColor());
     else if (auto* pb = qobject_cast<PictureBox*>(ws.elementWidget(obj)))
         layer->resize(pb->contentsRect().size(), pb->backColor());
     return layer;
@@ -73,8 +74,10 @@ struct Surfaces {
                     return Qt::white;
                 },
                 [wsp, obj] {
-                    if (DisplayWindow* w = wsp->window(obj)) w->update();
-                    else if (QWidget* e = wsp->elementWidget(obj)) e->update();
+                    if (DisplayWindow* w = wsp->window(obj))
+                        w->update();
+                    else if (QWidget* e = wsp->elementWidget(obj))
+                        e->update();
                 });
         }
         return slot.get();
@@ -148,8 +151,8 @@ bool windowShot(Runtime& rt, std::string_view title, PictureBuffer& buffer) {
 void connectWindowLookups(Runtime& rt) {
     auto surfaces = std::make_shared<Surfaces>();
     rt.graphics->windows.surface = [surfaces](Runtime& r, std::string_view window,
-                                             std::string_view element, bool create,
-                                             bool& windowFound) -> DrawSurface* {
+                                              std::string_view element, bool create,
+                                              bool& windowFound) -> DrawSurface* {
         windowFound = false;
         QtWindowSystem* ws = qtWindows(r);
         if (!ws) return nullptr;

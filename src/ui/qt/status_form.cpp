@@ -15,8 +15,8 @@
 #include "ui/qt/qt_window_system.h"
 #include "ui/status_command.h"
 #include "ui/status_layout.h"
-#include "ui/window_core.h"
 #include "ui/ui_state.h"
+#include "ui/window_core.h"
 
 namespace orbek {
 
@@ -153,7 +153,8 @@ void QtStatusWindow::setTopmost(bool on) {
 
 void QtStatusWindow::show(int owner) {
     if (!form_) return;
-    if (QWidget* o = owner && ownerWidget ? ownerWidget(owner) : nullptr; o && form_->parentWidget() != o) {
+    if (QWidget* o = owner && ownerWidget ? ownerWidget(owner) : nullptr;
+        o && form_->parentWidget() != o) {
         const QPoint at = form_->pos();
         form_->setParent(o, form_->windowFlags());
         form_->move(at);

@@ -17,21 +17,21 @@ class Runtime;
 
 // The bar area: a picture that is kept across repaints and grows with the area.
 class StatusBarArea : public QWidget {
-public:
+  public:
     explicit StatusBarArea(QWidget* parent);
     void paint(const std::vector<BarRect>& rects);
     const QImage& image() const { return image_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QImage image_;
 };
 
 class StatusForm : public QWidget {
-public:
+  public:
     StatusForm();
     // Puts the parts where they belong for the present width (also while hidden, when Qt
     // holds the resize event back until the window is shown).
@@ -41,12 +41,12 @@ public:
     StatusBarArea* bar = nullptr;
     QPushButton* cancel = nullptr;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 };
 
 class QtStatusWindow : public StatusWindow {
-public:
+  public:
     QtStatusWindow();
     ~QtStatusWindow() override;
     bool isVisible() const override;
@@ -68,7 +68,7 @@ public:
     // The display window that owns the status window (0: none); set before show.
     std::function<QWidget*(int)> ownerWidget;
 
-private:
+  private:
     double twipsPerPixel() const;
     QPointer<StatusForm> form_;
 };

@@ -30,12 +30,12 @@
 #include "ui/event_dispatch.h"
 #include "ui/event_names.h"
 #include "ui/file_drops.h"
+#include "ui/input_state.h"
 #include "ui/qt/key_map.h"
 #include "ui/qt/qt_text.h"
+#include "ui/ui_state.h"
 #include "ui/virtual_keys.h"
 #include "vars/variables.h"
-#include "ui/input_state.h"
-#include "ui/ui_state.h"
 
 namespace orbek {
 

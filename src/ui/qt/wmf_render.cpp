@@ -40,8 +40,8 @@ QBrush brushOf(const WmfBrush& b) {
         static constexpr Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,
                                                       Qt::FDiagPattern, Qt::BDiagPattern,
                                                       Qt::CrossPattern, Qt::DiagCrossPattern};
-        return QBrush(colourOf(b.colour), b.hatch >= 0 && b.hatch < 6 ? kHatches[b.hatch]
-                                                                      : Qt::SolidPattern);
+        return QBrush(colourOf(b.colour),
+                      b.hatch >= 0 && b.hatch < 6 ? kHatches[b.hatch] : Qt::SolidPattern);
     }
     return QBrush(colourOf(b.colour));
 }
@@ -64,10 +64,14 @@ void drawArcShape(QPainter& painter, const WmfShape& s) {
     const double start = angleOf(box, s.points[2]);
     double span = angleOf(box, s.points[3]) - start;
     if (span <= 0) span += 360;  // arcs run counter-clockwise from start to end
-    const int a = static_cast<int>(std::lround(start * 16)), b = static_cast<int>(std::lround(span * 16));
-    if (s.kind == WmfShapeKind::Arc) painter.drawArc(box, a, b);
-    else if (s.kind == WmfShapeKind::Pie) painter.drawPie(box, a, b);
-    else painter.drawChord(box, a, b);
+    const int a = static_cast<int>(std::lround(start * 16)),
+              b = static_cast<int>(std::lround(span * 16));
+    if (s.kind == WmfShapeKind::Arc)
+        painter.drawArc(box, a, b);
+    else if (s.kind == WmfShapeKind::Pie)
+        painter.drawPie(box, a, b);
+    else
+        painter.drawChord(box, a, b);
 }
 
 void drawText(QPainter& painter, const WmfShape& s) {
@@ -84,11 +88,15 @@ void drawText(QPainter& painter, const WmfShape& s) {
     const double w = m.horizontalAdvance(text);
     // Horizontal: left 0, right 2, centre 6; vertical: top 0, bottom 8, base line 24.
     double dx = 0;
-    if ((s.textAlign & 6) == 6) dx = -w / 2;
-    else if (s.textAlign & 2) dx = -w;
+    if ((s.textAlign & 6) == 6)
+        dx = -w / 2;
+    else if (s.textAlign & 2)
+        dx = -w;
     double dy = m.ascent();
-    if ((s.textAlign & 24) == 24) dy = 0;
-    else if (s.textAlign & 8) dy = -m.descent();
+    if ((s.textAlign & 24) == 24)
+        dy = 0;
+    else if (s.textAlign & 8)
+        dy = -m.descent();
     painter.save();
     painter.translate(pointOf(s.points[0]));
     if (s.font.escapement != 0) painter.rotate(-s.font.escapement / 10.0);
@@ -123,8 +131,10 @@ QImage renderWmf(const WmfPicture& pic) {
             case WmfShapeKind::Polygon: {
                 QPolygonF poly;
                 for (const WmfPoint& p : s.points) poly << pointOf(p);
-                if (s.kind == WmfShapeKind::Polyline) painter.drawPolyline(poly);
-                else painter.drawPolygon(poly, s.windingFill ? Qt::WindingFill : Qt::OddEvenFill);
+                if (s.kind == WmfShapeKind::Polyline)
+                    painter.drawPolyline(poly);
+                else
+                    painter.drawPolygon(poly, s.windingFill ? Qt::WindingFill : Qt::OddEvenFill);
                 break;
             }
             case WmfShapeKind::PolyPolygon: {
@@ -133,7 +143,8 @@ QImage renderWmf(const WmfPicture& pic) {
                 std::size_t at = 0;
                 for (int n : s.counts) {
                     QPolygonF poly;
-                    for (int i = 0; i < n && at < s.points.size(); ++i) poly << pointOf(s.points[at++]);
+                    for (int i = 0; i < n && at < s.points.size(); ++i)
+                        poly << pointOf(s.points[at++]);
                     if (poly.isEmpty()) continue;
                     path.addPolygon(poly);
                     path.closeSubpath();

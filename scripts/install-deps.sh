@@ -7,7 +7,7 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-declarative-dev libgl-dev l
           desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl file libx11-dev
           libxtst-dev libxss-dev xvfb dbus libglib2.0-bin libffi-dev qt6-multimedia-dev
           libxcb1-dev libasound2-dev libfluidsynth-dev timgm6mb-soundfont
-          poppler-utils)
+          poppler-utils clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

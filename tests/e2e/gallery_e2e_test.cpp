@@ -1,0 +1,293 @@
+// End to end, headless: the example programs of examples/ run through the built orbek. Each test
+// appends a routine "Testlauf" to an example's listing and calls it where the example starts to
+// wait for events; the routine clicks and types into the example's windows like a user, and the
+// test checks what the example shows, writes and prints. So an example that stops working, or
+// whose compiled script no longer matches its listing, fails here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+#include "support/bitmap_file.h"
+
+namespace orbek::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kExamples[] = {"patience", "adressbuch", "dateiwerkzeug", "uhr", "systeminfo"};
+
+std::string exampleListing(const std::string& name) {
+    return readFile(std::string(ORBEK_SOURCE_DIR) + "/examples/" + name + ".txt");
+}
+
+// The example with the test routine: it runs in place of the example's first endless wait,
+// after the example has built its windows.
+std::string withDriver(const std::string& listing, const std::string& driver) {
+    const std::string wait = "\nWarten\tE\n";
+    const std::size_t at = listing.find(wait);
+    if (at == std::string::npos) return "Meldung\tkein Warten E im Beispiel|IN\n";
+    return listing.substr(0, at) + "\nAufruf\tTestlauf" + listing.substr(at) +
+           "\nMarke\tTestlauf\n" + driver;
+}
+
+// Presses the left button at one point of the window, moves to another and releases there.
+std::string drag(const std::string& window, const std::string& x1, const std::string& y1,
+                 const std::string& x2, const std::string& y2) {
+    const std::string at = "Mauszeiger\tAS R'" + window + "' ";
+    return at + "X'" + x1 + "' Y'" + y1 + "' T'17'\n" + at + "X'" + x2 + "' Y'" + y2 + "'\n" + at +
+           "T'33'\n";
+}
+
+std::string textOf(const std::string& json) {
+    const std::size_t from = json.find("\"text\":\"") + 8;
+    return json.substr(from, json.find('"', from) - from);
+}
+
+std::string capture(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        std::array<char, 4096> buf{};
+        std::size_t n = 0;
+        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+// The one file of that name (letter case ignored) below `root`, or "".
+std::string findBelow(const std::string& root, const std::string& name) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::string n = it->path().filename().string();
+        if (n.size() != name.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < n.size(); ++i)
+            same = same && std::tolower(static_cast<unsigned char>(n[i])) ==
+                               std::tolower(static_cast<unsigned char>(name[i]));
+        if (same) return it->path().string();
+    }
+    return {};
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(GalleryE2E, CompiledExamplesMatchTheirListings) {
+    for (const char* name : kExamples) {
+        const std::string base = std::string(ORBEK_SOURCE_DIR) + "/examples/" + name;
+        EXPECT_EQ(readFile(base + ".ob3"), compiled(readFile(base + ".txt")))
+            << name << ".ob3 is out of date: build/orbekc examples/" << name << ".txt examples/"
+            << name << ".ob3";
+    }
+}
+
+// Patience: a card is moved by pressing on it and releasing over a pile; only fitting cards
+// stay there, and the record reaches the INI file when a new game starts.
+TEST(GalleryE2E, PatienceMovesCardsByDragAndKeepsTheRecord) {
+    TempDir dir;
+    // The stock is stacked so that its top cards are Karo-Ass, Karo-2 and Herz-5 (card 18).
+    const std::string driver =
+        "Variable\tStapel52=1\nVariable\tStapel51=2\nVariable\tStapel50=18\n"
+        // Karo-Ass from the waste onto the first foundation.
+        "Aufruf\tStapel_klicken\n" +
+        drag("Tisch", "37", "26", "71", "27") +
+        // Karo-2 into the second reserve.
+        "Aufruf\tStapel_klicken\n" + drag("Tisch", "37", "26", "93", "63") +
+        // Herz-5 does not fit onto Karo and goes back; released over the table, too.
+        "Aufruf\tStapel_klicken\n" + drag("Tisch", "37", "26", "71", "27") +
+        drag("Tisch", "37", "26", "55", "85") +
+        // Karo-2 from the reserve onto the foundation.
+        drag("Tisch", "93", "62", "71", "27") +
+        "Meldung\t[Ziel1] [Res2] [Ablage[na]] [ns] [Anzeige(Tisch).Element(Status)]|IN\n"
+        // Spiel - Neues Spiel through the menu's keys.
+        "Variable\tSendeTasten=%s\nVariable\tSendeTasten=n\n"
+        "Meldung\t[Ziel1] [ns] [rekord] [spiele]|IN\n"
+        "Abbruch\tC\n"
+        "Marke\tStapel_klicken\nMauszeiger\tAS R'Tisch' X'15' Y'26' T'1'\nZurueck\n";
+    writeScript(dir.file("patience.ob3"), withDriver(exampleListing("patience"), driver));
+    const RunResult r = runOrbek(dir, "patience");
+    ASSERT_EQ(r.dialogs.size(), 2u) << r.log;
+    EXPECT_EQ(textOf(r.dialogs[0]),
+              "2 0 18 49  Punkte: 2 von 52    Rekord: 0    Spiel Nr. 1    Durchgang 1 von 3"
+              "    Stapel: 49 Karten");
+    EXPECT_EQ(textOf(r.dialogs[1]), "0 52 2 2");
+    const std::string ini = findBelow(dir.path() + "/.xdg", "Patience.ini");
+    ASSERT_FALSE(ini.empty());
+    const std::string text = readFile(ini);
+    EXPECT_NE(text.find("Rekord=2"), std::string::npos) << text;
+    EXPECT_NE(text.find("Spiele=2"), std::string::npos) << text;
+}
+
+// Adressbuch: two addresses typed in and saved, found again by typing into the search field,
+// shown when chosen, kept in the file and printed.
+TEST(GalleryE2E, AdressbuchAddsFindsKeepsAndPrintsAddresses) {
+    TempDir dir;
+    const std::string driver =
+        "Mauszeiger\tAS R'Adressen' X'110' Y'66' T'1'\n"  // Neu
+        "Mauszeiger\tAS R'Adressen' X'100' Y'8' T'1'\n"
+        "Variable\tSendeTasten=Müller{TAB}Hans{TAB}Hauptstraße 1{TAB}10115 Berlin{TAB}"
+        "030 123456{TAB}hans@example.de\n"
+        "Mauszeiger\tAS R'Adressen' X'140' Y'66' T'1'\n"  // Speichern
+        "Mauszeiger\tAS R'Adressen' X'110' Y'66' T'1'\n"  // Neu
+        "Mauszeiger\tAS R'Adressen' X'100' Y'8' T'1'\n"
+        "Variable\tSendeTasten=Schulz{TAB}Anna{TAB}Marienplatz 8{TAB}80331 München{TAB}"
+        "089 555;1\n"
+        "Mauszeiger\tAS R'Adressen' X'140' Y'66' T'1'\n"
+        "Meldung\t[Anzeige.Element(Namen).Anzahl]: [Anzeige.Element(Status)]|IN\n"
+        // Search as you type: "mün" leaves only Anna, whose city holds it.
+        "Mauszeiger\tAS R'Adressen' X'30' Y'8' T'1'\n"
+        "Variable\tSendeTasten=mün\n"
+        "Meldung\t[Anzeige.Element(Namen).Liste]|IN\n"
+        "Mauszeiger\tAS R'Adressen' X'20' Y'16' T'1'\n"
+        "Meldung\t[Anzeige.Element(Vorname)] [Anzeige.Element(Ort)] "
+        "[Anzeige.Element(Telefon)]|IN\n"
+        "Mauszeiger\tAS R'Adressen' X'140' Y'77' T'1'\n"  // Liste drucken
+        "Abbruch\tC\n";
+    writeScript(dir.file("adressbuch.ob3"), withDriver(exampleListing("adressbuch"), driver));
+    const RunResult r =
+        runOrbekWith(dir, "adressbuch", "", "ORBEK_PRINT_DIR='" + dir.path() + "'", "");
+    ASSERT_EQ(r.dialogs.size(), 4u) << r.log;
+    EXPECT_EQ(textOf(r.dialogs[0]),
+              "2:  2 von 2 Adressen    Datei: C:\\\\Adressbuch\\\\adressen.txt");
+    EXPECT_EQ(textOf(r.dialogs[1]), "Schulz, Anna");
+    // The ";" typed into a field became a comma, so the file's fields stay in place.
+    EXPECT_EQ(textOf(r.dialogs[2]), "Anna 80331 München 089 555,1");
+    EXPECT_EQ(textOf(r.dialogs[3]), "Die Liste wurde gedruckt.");
+    const std::string file = findBelow(dir.path() + "/.xdg", "adressen.txt");
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(readFile(file),
+              "M\xFCller;Hans;Hauptstra\xDF"
+              "e 1;10115 Berlin;030 123456;hans@example.de\r\n"
+              "Schulz;Anna;Marienplatz 8;80331 M\xFCnchen;089 555,1;\r\n");
+    if (capture("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils are not installed";
+    const std::string pdf = capture("pdftotext '" + dir.file("1.pdf") + "' -");
+    EXPECT_NE(pdf.find("Adressbuch"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("Schulz, Anna"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("80331 München"), std::string::npos) << pdf;
+    // Only the names the search left in the list are printed.
+    EXPECT_EQ(pdf.find("Müller"), std::string::npos) << pdf;
+}
+
+// Dateiwerkzeug: the sample folder's pictures are renamed by a pattern, the preview shows the
+// new names first, and the undo file gives every file its old name back.
+TEST(GalleryE2E, DateiwerkzeugRenamesByPatternAndUndoes) {
+    TempDir dir;
+    const std::string driver =
+        "Mauszeiger\tAS R'Werkzeug' X'40' Y'17' T'1'\n"
+        "Variable\tSendeTasten={END}+{HOME}*.jpg\n"
+        "Mauszeiger\tAS R'Werkzeug' X'100' Y'17' T'1'\n"
+        "Variable\tSendeTasten={END}+{HOME}Urlaub_#\n"
+        "Meldung\t[Anzeige.Element(Vorschau).Liste]|IN\n"
+        "Mauszeiger\tAS R'Werkzeug' X'120' Y'97' T'1'\n"  // Umbenennen, answered Ja
+        "Meldung\t[Anzeige.Element(Vorschau).Liste] [DATEI.EXISTIERT [ordner]\\Urlaub_02.jpg] "
+        "[DATEI.EXISTIERT [rueck]]|IN\n"
+        "Mauszeiger\tAS R'Werkzeug' X'152' Y'97' T'1'\n"  // Rückgängig
+        "Meldung\t[Anzeige.Element(Vorschau).Liste] [DATEI.EXISTIERT [rueck]]|IN\n"
+        "Abbruch\tC\n";
+    writeScript(dir.file("werkzeug.ob3"), withDriver(exampleListing("dateiwerkzeug"), driver));
+    const RunResult r = runOrbek(dir, "werkzeug", "6\n");
+    ASSERT_EQ(r.dialogs.size(), 4u) << r.log;
+    EXPECT_EQ(textOf(r.dialogs[0]), "Urlaub_01.jpg\\r\\nUrlaub_02.jpg");
+    EXPECT_NE(r.dialogs[1].find("\"kind\":\"message\""), std::string::npos);
+    EXPECT_NE(textOf(r.dialogs[1]).find("2 Dateien in"), std::string::npos) << r.dialogs[1];
+    // After renaming, the pattern would give the same names again.
+    EXPECT_EQ(textOf(r.dialogs[2]), "Urlaub_01.jpg\\r\\nUrlaub_02.jpg -1 -1");
+    EXPECT_EQ(textOf(r.dialogs[3]), "Urlaub_01.jpg\\r\\nUrlaub_02.jpg 0");
+    const std::string folder = findBelow(dir.path() + "/.xdg", "Beispiel");
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"Brief an Oma.txt", "Einkaufsliste.txt",
+                                                         "Foto vom Berg.jpg", "Foto vom Strand.jpg",
+                                                         "Notizen.txt"}));
+    EXPECT_EQ(readFile(folder + "/Foto vom Berg.jpg"), "(hier w\xE4re ein Bild)\r\n");
+}
+
+// Uhr: the clock is drawn into its picture box every second, and the alarm set to the present
+// minute plays its tune once.
+TEST(GalleryE2E, UhrDrawsTheClockAndRingsTheAlarm) {
+    TempDir dir;
+    const std::string driver =
+        // Close to a full minute the alarm could miss its minute: wait for the next one.
+        "Variable\tsek=[MITTE 7,2,[ZEIT]]\n"
+        "Wenn\t[sek]>=54\nWarten\tP'7'\nEndeWenn\n"
+        "Variable\tvorher=[Anzeige(Uhr).Element(Digital)]\n"
+        "Variable\tAnzeige(Uhr).Element(Weckzeit)=[LINKS 5,[ZEIT]]\n"
+        "Mauszeiger\tAS R'Uhr' X'42' Y'67' T'1'\n"
+        "Warten\tP'5,5'\n"
+        "Variable\tBILDSPEICHERN %FENSTER(Uhr)%=" +
+        dir.file("uhr.bmp") +
+        "\n"
+        "Meldung\t[Anzeige(Uhr).Element(WeckerAn)] [Anzeige(Uhr).Element(Hinweis)]|IN\n"
+        "Wenn\t\"[vorher]=[Anzeige(Uhr).Element(Digital)]\n"
+        "Meldung\tsteht|IN\nEndeWenn\n"
+        "Abbruch\tC\n";
+    writeScript(dir.file("uhr.ob3"), withDriver(exampleListing("uhr"), driver));
+    const RunResult r = runOrbekWith(dir, "uhr", "", "ORBEK_MIDI_LOG=" + dir.file("midi.log"), "");
+    // No tray headless, and no error box about it either.
+    ASSERT_EQ(r.dialogs.size(), 1u) << r.log;
+    const std::string shown = textOf(r.dialogs[0]);
+    EXPECT_EQ(shown.rfind("-1 Aufwachen, es ist ", 0), 0u) << shown;
+    EXPECT_EQ(readFile(dir.file("midi.log")),
+              "program 14 14 0\nnote-on 14 76 127\nprogram 14 14 0\nnote-on 14 72 127\n"
+              "program 14 14 0\nnote-on 14 79 127\nprogram 14 14 0\nnote-on 14 79 0\n");
+    // The face: a dark ring around a light dial, inside the picture box at 5 mm, 4 mm.
+    const auto shot = readBmp(dir.file("uhr.bmp"));
+    ASSERT_TRUE(shot);
+    const auto at = [&](double xMm, double yMm) {
+        return shot->at(static_cast<int>(xMm * 96 / 25.4), static_cast<int>(yMm * 96 / 25.4));
+    };
+    EXPECT_EQ(at(30, 6), 0x283C5Au);   // the ring, at the top of the dial
+    EXPECT_EQ(at(15, 29), 0xFFFFFAu);  // the dial, left of the centre
+}
+
+// Systeminfo: the three tabs fill the table from WMI, and the timer refreshes the page.
+TEST(GalleryE2E, SysteminfoShowsItsTabsAndRefreshes) {
+    TempDir dir;
+    const std::string driver =
+        "Variable\tProzesse=[Anzeige(Info).Element(Tabelle).Anzahl]\n"
+        "Variable\tOrbek=[Anzeige(Info).Element(Tabelle).Suche(*^Torbek^T*)]\n"
+        "Variable\tErster=[Anzeige(Info).Element(Tabelle).Text(1)]\n"
+        "Variable\tStand=[Anzeige(Info).Element(Status)]\n"
+        "Warten\tP'2,5'\n"
+        "Variable\tneu=nein\n"
+        "Wenn\t\"[Stand]<>[Anzeige(Info).Element(Status)]\nVariable\tneu=ja\nEndeWenn\n"
+        "Mauszeiger\tAS R'Info' X'50' Y'8' T'1'\n"  // Laufwerke
+        "Variable\tPlatten=[Anzeige(Info).Element(Tabelle).Liste]\n"
+        "Variable\tKopf=[Anzeige(Info).Element(Kopf4)]\n"
+        "Mauszeiger\tAS R'Info' X'80' Y'8' T'1'\n"  // System
+        "Meldung\t[neu];[Prozesse];[Orbek];[Kopf];[Anzeige(Info).Element(Kopf2)]|IN\n"
+        "Meldung\t[Erster]|IN\n"
+        "Meldung\t[Platten]|IN\n"
+        "Meldung\t[Anzeige(Info).Element(Tabelle).Liste]|IN\n"
+        "Abbruch\tC\n";
+    writeScript(dir.file("info.ob3"), withDriver(exampleListing("systeminfo"), driver));
+    const RunResult r = runOrbek(dir, "info");
+    ASSERT_EQ(r.dialogs.size(), 4u) << r.log;
+    // The status line changed with the timer; there were processes, orbek among them; the
+    // drive page had its own headers and the system page shows "Wert".
+    const std::string shown = textOf(r.dialogs[0]);
+    EXPECT_EQ(shown.rfind("ja;", 0), 0u) << shown;
+    EXPECT_EQ(shown.find(";0;"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(";;"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(";Frei;Wert"), std::string::npos) << shown;
+    // Processes come by memory, largest first: "12,3 MB<TAB>name<TAB>id<TAB>threads".
+    EXPECT_NE(textOf(r.dialogs[1]).find(" MB\\t"), std::string::npos) << r.dialogs[1];
+    // The drive C: of the drive table is a volume of this machine.
+    EXPECT_EQ(textOf(r.dialogs[2]).rfind("C:\\t", 0), 0u) << r.dialogs[2];
+    EXPECT_NE(textOf(r.dialogs[3]).find("Rechnername\\t"), std::string::npos) << r.dialogs[3];
+}
+
+}  // namespace
+}  // namespace orbek::test

@@ -131,6 +131,35 @@ TEST(GalleryE2E, PatienceMovesCardsByDragAndKeepsTheRecord) {
     EXPECT_NE(text.find("Spiele=2"), std::string::npos) << text;
 }
 
+// Patience: the waste is turned over twice at most; the last card wins the game and sets the
+// record; Spiel - Beenden keeps it as well.
+TEST(GalleryE2E, PatienceTurnsTheStockOverAndEndsWithAWin) {
+    TempDir dir;
+    const std::string driver =
+        "Variable\tns=0\nVariable\tna=2\nVariable\tAblage1=5\nVariable\tAblage2=6\n"
+        "Aufruf\tStapel_klicken\n"
+        "Meldung\t[ns] [na] [Stapel2] [durchgang]|IN\n"
+        "Variable\tns=0\nAufruf\tStapel_klicken\nVariable\tns=0\nAufruf\tStapel_klicken\n"
+        // Kreuz-König (52) on the waste and everything else on the foundations.
+        "Variable\tZiel1=13\nVariable\tZiel2=13\nVariable\tZiel3=13\nVariable\tZiel4=12\n"
+        "Variable\tna=1\nVariable\tAblage1=52\nAufruf\tAnzeigen\n" +
+        drag("Tisch", "37", "26", "137", "27") +
+        "Variable\tSendeTasten=%s\nVariable\tSendeTasten=b\n"
+        "Meldung\tnicht erreicht|IN\n"
+        "Marke\tStapel_klicken\nMauszeiger\tAS R'Tisch' X'15' Y'26' T'1'\nZurueck\n";
+    writeScript(dir.file("patience.ob3"), withDriver(exampleListing("patience"), driver));
+    const RunResult r = runOrbek(dir, "patience");
+    ASSERT_EQ(r.dialogs.size(), 3u) << r.log;
+    EXPECT_EQ(textOf(r.dialogs[0]), "2 0 5 2");
+    EXPECT_EQ(textOf(r.dialogs[1]),
+              "Der Stapel wurde schon dreimal durchgespielt.\\r\\nMit „Spiel – Neues Spiel“ "
+              "beginnt eine neue Runde.");
+    EXPECT_EQ(textOf(r.dialogs[2]), "Gewonnen! Alle Karten liegen auf den Zielstapeln.");
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string text = readFile(findBelow(dir.path() + "/.xdg", "Patience.ini"));
+    EXPECT_NE(text.find("Rekord=52"), std::string::npos) << text;
+}
+
 // Adressbuch: two addresses typed in and saved, found again by typing into the search field,
 // shown when chosen, kept in the file and printed.
 TEST(GalleryE2E, AdressbuchAddsFindsKeepsAndPrintsAddresses) {
@@ -181,6 +210,42 @@ TEST(GalleryE2E, AdressbuchAddsFindsKeepsAndPrintsAddresses) {
     EXPECT_EQ(pdf.find("Müller"), std::string::npos) << pdf;
 }
 
+// Adressbuch: an existing file is read at the start; an address is changed in place, another
+// deleted after the question, and saving without a name is refused.
+TEST(GalleryE2E, AdressbuchLoadsChangesAndDeletesAddresses) {
+    TempDir dir;
+    fs::create_directories(dir.path() + "/.xdg/orbek/c/Adressbuch");
+    writeFile(dir.path() + "/.xdg/orbek/c/Adressbuch/adressen.txt",
+              "Zander;Otto;Weg 1;01067 Dresden;0351 1;\r\n"
+              "Albers;Eva;Gasse 2;50667 K\xF6ln;0221 2;eva@example.de\r\n"
+              "Neumann;Ida;Platz 3;20095 Hamburg;040 3;\r\n");
+    const std::string driver =
+        "Meldung\t[Anzeige.Element(Namen).Liste]|IN\n"
+        // The first entry (Albers) gets a new phone number.
+        "Mauszeiger\tAS R'Adressen' X'20' Y'16' T'1'\n"
+        "Mauszeiger\tAS R'Adressen' X'100' Y'44' T'1'\n"
+        "Variable\tSendeTasten={END}+{HOME}0221 999\n"
+        "Mauszeiger\tAS R'Adressen' X'140' Y'66' T'1'\n"
+        // The third entry (Zander) is deleted, answered Ja.
+        "Mauszeiger\tAS R'Adressen' X'20' Y'24' T'1'\n"
+        "Mauszeiger\tAS R'Adressen' X'110' Y'77' T'1'\n"
+        // Neu and Speichern with an empty name: the warning, nothing saved.
+        "Mauszeiger\tAS R'Adressen' X'110' Y'66' T'1'\n"
+        "Mauszeiger\tAS R'Adressen' X'140' Y'66' T'1'\n"
+        "Meldung\t[Anzeige.Element(Namen).Liste]|IN\n"
+        "Abbruch\tC\n";
+    writeScript(dir.file("adressbuch.ob3"), withDriver(exampleListing("adressbuch"), driver));
+    const RunResult r = runOrbek(dir, "adressbuch", "1\n6\n");
+    ASSERT_EQ(r.dialogs.size(), 4u) << r.log;
+    EXPECT_EQ(textOf(r.dialogs[0]), "Albers, Eva\\r\\nNeumann, Ida\\r\\nZander, Otto");
+    EXPECT_EQ(textOf(r.dialogs[1]), "Die Adresse „Zander, Otto“ löschen?");
+    EXPECT_EQ(textOf(r.dialogs[2]), "Bitte mindestens den Namen eingeben.");
+    EXPECT_EQ(textOf(r.dialogs[3]), "Albers, Eva\\r\\nNeumann, Ida");
+    EXPECT_EQ(readFile(dir.path() + "/.xdg/orbek/c/Adressbuch/adressen.txt"),
+              "Albers;Eva;Gasse 2;50667 K\xF6ln;0221 999;eva@example.de\r\n"
+              "Neumann;Ida;Platz 3;20095 Hamburg;040 3;\r\n");
+}
+
 // Dateiwerkzeug: the sample folder's pictures are renamed by a pattern, the preview shows the
 // new names first, and the undo file gives every file its old name back.
 TEST(GalleryE2E, DateiwerkzeugRenamesByPatternAndUndoes) {
@@ -212,6 +277,37 @@ TEST(GalleryE2E, DateiwerkzeugRenamesByPatternAndUndoes) {
                                                          "Foto vom Berg.jpg", "Foto vom Strand.jpg",
                                                          "Notizen.txt"}));
     EXPECT_EQ(readFile(folder + "/Foto vom Berg.jpg"), "(hier w\xE4re ein Bild)\r\n");
+}
+
+// Dateiwerkzeug: another folder is chosen; a file whose new name is taken keeps its name and is
+// reported, the others are renamed, and the undo gives all names back.
+TEST(GalleryE2E, DateiwerkzeugSkipsTakenNamesInAChosenFolder) {
+    TempDir dir;
+    const std::string fotos = dir.path() + "/.xdg/orbek/c/Fotos";
+    fs::create_directories(fotos);
+    for (const char* name : {"a.txt", "b.txt", "Bild_01.txt"}) writeFile(fotos + "/" + name, name);
+    const std::string driver =
+        "Mauszeiger\tAS R'Werkzeug' X'150' Y'8' T'1'\n"  // Ordner wählen
+        "Mauszeiger\tAS R'Werkzeug' X'100' Y'17' T'1'\n"
+        "Variable\tSendeTasten={END}+{HOME}Bild_#\n"
+        "Meldung\t[ordner]: [Anzeige.Element(Vorschau).Liste]|IN\n"
+        "Mauszeiger\tAS R'Werkzeug' X'120' Y'97' T'1'\n"
+        "Meldung\t[Anzeige.Element(Status)]|IN\n"
+        "Mauszeiger\tAS R'Werkzeug' X'152' Y'97' T'1'\n"
+        "Abbruch\tC\n";
+    writeScript(dir.file("werkzeug.ob3"), withDriver(exampleListing("dateiwerkzeug"), driver));
+    const RunResult r = runOrbek(dir, "werkzeug", "1\tC:\\Fotos\\\n6\n1\n");
+    ASSERT_EQ(r.dialogs.size(), 5u) << r.log;
+    EXPECT_NE(r.dialogs[0].find("\"kind\":\"folder\""), std::string::npos) << r.dialogs[0];
+    EXPECT_EQ(textOf(r.dialogs[1]), "C:\\\\Fotos: Bild_01.txt\\r\\nBild_02.txt\\r\\nBild_03.txt");
+    EXPECT_EQ(textOf(r.dialogs[3]),
+              "2 Dateien umbenannt.\\r\\n1 Dateien wurden übersprungen, weil es den neuen Namen "
+              "schon gibt.");
+    EXPECT_EQ(textOf(r.dialogs[4]),
+              " 3 Dateien    Die letzte Umbenennung lässt sich rückgängig machen.");
+    EXPECT_EQ(namesIn(fotos), (std::vector<std::string>{"Bild_01.txt", "a.txt", "b.txt"}));
+    EXPECT_EQ(readFile(fotos + "/Bild_01.txt"), "Bild_01.txt");
+    EXPECT_EQ(readFile(fotos + "/a.txt"), "a.txt");
 }
 
 // Uhr: the clock is drawn into its picture box every second, and the alarm set to the present
@@ -250,6 +346,27 @@ TEST(GalleryE2E, UhrDrawsTheClockAndRingsTheAlarm) {
     };
     EXPECT_EQ(at(30, 6), 0x283C5Au);   // the ring, at the top of the dial
     EXPECT_EQ(at(15, 29), 0xFFFFFAu);  // the dial, left of the centre
+}
+
+// Uhr: the routines of the tray icon hide and show the window and switch the alarm through the
+// icon's menu (called directly: there is no notification area headless).
+TEST(GalleryE2E, UhrTrayRoutinesHideShowAndSwitchTheAlarm) {
+    TempDir dir;
+    const std::string driver =
+        "Aufruf\tTaskleiste_MaustasteLinks_oben\n"
+        "Variable\tweg=[Anzeige(Uhr).Sichtbar]\n"
+        "Aufruf\tTaskleiste_MaustasteLinks_oben\n"
+        "Aufruf\tTaskleiste_MaustasteRechts_oben\n"
+        "Meldung\t[weg] [Anzeige(Uhr).Sichtbar] [Anzeige(Uhr).Element(WeckerAn)]|IN\n"
+        "Aufruf\tTaskleiste_MaustasteRechts_oben\n"
+        "Meldung\tnicht erreicht|IN\n";
+    writeScript(dir.file("uhr.ob3"), withDriver(exampleListing("uhr"), driver));
+    const RunResult r = runOrbek(dir, "uhr", "1\t2\n1\n1\t4\n");
+    ASSERT_EQ(r.dialogs.size(), 3u) << r.log;
+    EXPECT_NE(r.dialogs[0].find("\"kind\":\"popup\""), std::string::npos) << r.dialogs[0];
+    EXPECT_EQ(textOf(r.dialogs[1]), "0 -1 -1");
+    EXPECT_NE(r.dialogs[2].find("\"kind\":\"popup\""), std::string::npos) << r.dialogs[2];
+    EXPECT_EQ(r.exitCode, 0);
 }
 
 // Systeminfo: the three tabs fill the table from WMI, and the timer refreshes the page.

@@ -375,11 +375,17 @@ TEST(GalleryE2E, SysteminfoShowsItsTabsAndRefreshes) {
     const std::string driver =
         "Variable\tProzesse=[Anzeige(Info).Element(Tabelle).Anzahl]\n"
         "Variable\tOrbek=[Anzeige(Info).Element(Tabelle).Suche(*^Torbek^T*)]\n"
-        "Variable\tErster=[Anzeige(Info).Element(Tabelle).Text(1)]\n"
+        "Variable\tErster=[Anzeige(Info).Element(Tabelle).Text(1)]~"
+        "[Anzeige(Info).Element(Tabelle).Text(2)]\n"
         "Variable\tStand=[Anzeige(Info).Element(Status)]\n"
         "Warten\tP'2,5'\n"
         "Variable\tneu=nein\n"
         "Wenn\t\"[Stand]<>[Anzeige(Info).Element(Status)]\nVariable\tneu=ja\nEndeWenn\n"
+        // Without the tick the timer leaves the page alone.
+        "Mauszeiger\tAS R'Info' X'120' Y'8' T'1'\n"
+        "Variable\tStand=[Anzeige(Info).Element(Status)]\n"
+        "Warten\tP'2,5'\n"
+        "Wenn\t\"[Stand]<>[Anzeige(Info).Element(Status)]\nVariable\tneu=immer\nEndeWenn\n"
         "Mauszeiger\tAS R'Info' X'50' Y'8' T'1'\n"  // Laufwerke
         "Variable\tPlatten=[Anzeige(Info).Element(Tabelle).Liste]\n"
         "Variable\tKopf=[Anzeige(Info).Element(Kopf4)]\n"
@@ -392,15 +398,24 @@ TEST(GalleryE2E, SysteminfoShowsItsTabsAndRefreshes) {
     writeScript(dir.file("info.ob3"), withDriver(exampleListing("systeminfo"), driver));
     const RunResult r = runOrbek(dir, "info");
     ASSERT_EQ(r.dialogs.size(), 4u) << r.log;
-    // The status line changed with the timer; there were processes, orbek among them; the
-    // drive page had its own headers and the system page shows "Wert".
+    // The status line changed with the timer and stood still without the tick; there were
+    // processes, orbek among them; the drive page had its own headers and the system page
+    // shows "Wert".
     const std::string shown = textOf(r.dialogs[0]);
     EXPECT_EQ(shown.rfind("ja;", 0), 0u) << shown;
     EXPECT_EQ(shown.find(";0;"), std::string::npos) << shown;
     EXPECT_EQ(shown.find(";;"), std::string::npos) << shown;
     EXPECT_NE(shown.find(";Frei;Wert"), std::string::npos) << shown;
     // Processes come by memory, largest first: "12,3 MB<TAB>name<TAB>id<TAB>threads".
-    EXPECT_NE(textOf(r.dialogs[1]).find(" MB\\t"), std::string::npos) << r.dialogs[1];
+    const std::string first = textOf(r.dialogs[1]);
+    const std::size_t second = first.find('~') + 1;
+    ASSERT_NE(first.find(" MB\\t"), std::string::npos) << first;
+    const auto megabytes = [](std::string s) {
+        s = s.substr(0, s.find(' '));
+        if (const std::size_t comma = s.find(','); comma != std::string::npos) s[comma] = '.';
+        return std::stod(s);
+    };
+    EXPECT_GE(megabytes(first), megabytes(first.substr(second))) << first;
     // The drive C: of the drive table is a volume of this machine.
     EXPECT_EQ(textOf(r.dialogs[2]).rfind("C:\\t", 0), 0u) << r.dialogs[2];
     EXPECT_NE(textOf(r.dialogs[3]).find("Rechnername\\t"), std::string::npos) << r.dialogs[3];

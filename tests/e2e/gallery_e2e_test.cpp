@@ -321,7 +321,8 @@ TEST(GalleryE2E, UhrDrawsTheClockAndRingsTheAlarm) {
         "Variable\tvorher=[Anzeige(Uhr).Element(Digital)]\n"
         "Variable\tAnzeige(Uhr).Element(Weckzeit)=[LINKS 5,[ZEIT]]\n"
         "Mauszeiger\tAS R'Uhr' X'42' Y'67' T'1'\n"
-        "Warten\tP'5,5'\n"
+        // The next tick finds the alarm time, the four after it play the tune.
+        "Warten\tP'7'\n"
         "Variable\tBILDSPEICHERN %FENSTER(Uhr)%=" +
         dir.file("uhr.bmp") +
         "\n"
@@ -344,8 +345,10 @@ TEST(GalleryE2E, UhrDrawsTheClockAndRingsTheAlarm) {
     const auto at = [&](double xMm, double yMm) {
         return shot->at(static_cast<int>(xMm * 96 / 25.4), static_cast<int>(yMm * 96 / 25.4));
     };
-    EXPECT_EQ(at(30, 6), 0x283C5Au);   // the ring, at the top of the dial
-    EXPECT_EQ(at(15, 29), 0xFFFFFAu);  // the dial, left of the centre
+    EXPECT_EQ(at(30, 6), 0x283C5Au);  // the ring, at the top of the dial
+    // The dial 20 mm from the centre, between the strokes of 12 and 1 o'clock and beyond
+    // the longest hand (18 mm).
+    EXPECT_EQ(at(35.2, 9.7), 0xFFFFFAu);
 }
 
 // Uhr: the routines of the tray icon hide and show the window and switch the alarm through the

@@ -132,8 +132,8 @@ void addEntries(Runtime& rt, ListSystem& ls, int e, const ListRequest& req,
     std::vector<std::string> oldTexts;
     oldTexts.reserve(old.size());
     for (const ListEntry& en : old) oldTexts.push_back(en.text);
-    const std::vector<int> order = planListFill(
-        oldTexts, added, req.fill, [&rt](std::string_view s) { return Rechne(rt, s); });
+    const std::vector<int> order =
+        planListFill(oldTexts, added, req.fill, [](std::string_view s) { return ReadNumber(s); });
     // Few new entries go in one by one; many replace the whole list at once.
     const std::size_t fresh = order.size() - old.size();
     if (fresh <= 64 || fresh * 4 < old.size()) {

@@ -212,6 +212,11 @@ bool WaitTest(Runtime& rt, std::string_view text) {
 
 void WaitTick(Runtime& rt) {
     WaitState& w = rt.events.wait;
+    // The main run resumes only when no interrupt routine is running: resumed inside one (the
+    // tick can come while a routine lets events run), it would take over the routine's run state
+    // and hold the routine's timer until the main run waits again. The next tick after the
+    // routine has returned resumes it.
+    if (!w.WaitInInterrupt && rt.flow.interrupts.InterruptRunning) return;
     if (!w.WaitCondition.empty() && !WaitTest(rt, w.WaitCondition)) return;
     rt.host.stopTimer(timerid::Wait);
     if (rt.StopRequested) {  // a date condition that is not reached ends the program

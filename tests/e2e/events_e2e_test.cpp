@@ -45,6 +45,21 @@ TEST(EventsE2E, EndlessWaitServesAnIntervalCallUntilItEnds) {
     EXPECT_EQ(r.exitCode, 0);
 }
 
+// The main run's pause ends while an interval routine blocks in a wait of its own: the main run
+// goes on only after the routine has returned, not nested inside it, where it would take over
+// the routine's run state and stop its timer from firing again.
+TEST(EventsE2E, APauseEndingDuringAnEventRoutineResumesAfterTheRoutine) {
+    TempDir dir;
+    writeScript(dir.file("nest.ob3"),
+                "^Nest\nVariable\tx=0\nAufruf\tRoutine||I V'1'\nWarten\tP'2'\n"
+                "Meldung\tnach der Pause [x]|IN\nAbbruch\tC\n"
+                "Marke\tRoutine\nVariable\tx=1\nWarten\tP'4'B\nVariable\tx=2\nZurueck\n");
+    RunResult r = runOrbek(dir, "nest");
+    ASSERT_EQ(r.dialogs.size(), 1u) << r.log;
+    EXPECT_EQ(textOf(r.dialogs[0]), "nach der Pause 2");
+    EXPECT_EQ(r.exitCode, 0);
+}
+
 TEST(EventsE2E, FunctionsFromBracketsAndFiles) {
     TempDir dir;
     writeScript(dir.file("bib.ob3"),

@@ -40,6 +40,9 @@ class ForeignWindows {
 
     // False on Wayland and without a reachable X server; every other member then does nothing.
     virtual bool available() const = 0;
+    // True when other programs' windows can be seen, so that a window's absence means
+    // something; a layer that sees only the runtime's own windows says false.
+    virtual bool othersVisible() const { return available(); }
 
     // The children of `parent` (0: the desktop's top-level windows), topmost first.
     virtual std::vector<WindowHandle> children(WindowHandle parent) = 0;

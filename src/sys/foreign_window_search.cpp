@@ -177,7 +177,7 @@ void installForeignWindowHooks(Runtime& rt) {
     // Where other programs' windows cannot be seen (Wayland, no display), no window can be
     // shown to be absent either: a wait for a window to go away then never ends by itself.
     rt.events.windows.anyTitleMatches = [r](std::string_view upperPattern) {
-        if (!foreignWindows(*r).available()) return true;
+        if (!foreignWindows(*r).othersVisible()) return true;
         return !matchingWindowTitles(*r, upperPattern).empty();
     };
     rt.events.windows.matchingTitles = [r](std::string_view upperPattern) {

@@ -2,6 +2,8 @@
 #include "sys/program_start.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "base/cp1252.h"
 #include "base/text.h"
@@ -163,10 +165,19 @@ void Starten(Runtime& rt, std::string& parameter) {
     const std::string resolved = FindFile(rt, req.program);
 
     std::string saved;
-    std::string folder;  // Linux path of the R folder
+    std::string folder;  // absolute Linux path of the R folder
     if (req.folderGiven) {
         saved = currentFolder();
-        if (changeFolder(req.folder)) folder = nativePath(req.folder);
+        // A relative folder is taken from the current folder, so the program starts in the
+        // folder itself once the runtime stands there, not in one of the same name below it.
+        if (!changeFolder(req.folder)) {
+            rt.sys->LastProcessId = 0;
+            setSystemError(rt, ENOTDIR);
+            CallErrorIR(rt, req.folder, progtext::kRunFailedTitle.view(), false, true);
+            return;
+        }
+        std::error_code ec;
+        folder = std::filesystem::current_path(ec).string();
     }
 
     const SpawnResult started =

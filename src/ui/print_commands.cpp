@@ -148,7 +148,9 @@ void drucken(Runtime& rt, std::string& parameter) {
 
     if (!text.empty()) {
         const double x = st.currentX;
-        StartPageOutput(rt, *p);
+        // Line breaks alone only move the position: they open no print job, so that a job
+        // ended right after them sends no empty page.
+        if (text.find_first_not_of("\r\n") != std::string::npos) StartPageOutput(rt, *p);
         st.currentX = x;
         out.text = std::move(text);
         s.write(out);

@@ -158,7 +158,7 @@ void statusCancelPressed(Runtime& rt) {
     if (rt.programEnded || st.cancelOnlyEvent) return;
     if (Rechne(rt, GetVar(rt, kStatusKeepGoingVar.view())) == 0) {
         rt.EndReason = 1;
-        ProgramEnd(rt, endkind::Plain);
+        ProgramEnd(rt, endkind::EndWithRoutine);
         return;
     }
     SetVar(rt, kStatusKeepGoingVar.view(), "0");

@@ -217,6 +217,110 @@ TEST_F(PrintTools, PositionAfterDruckenIsBehindTheText) {
     EXPECT_EQ(textOf(p.run.dialogs[1]), "30");
 }
 
+// Options written without blanks between them; the text ends without a line break of its own,
+// and R afterwards moves one line down, not two.
+TEST_F(PrintTools, TextWithoutRKeepsItsLineAndRMovesOneLine) {
+    Printed p;
+    print(p,
+          "Drucken\tHallo|X'50'Y'30'\n"
+          "Meldung\t[DRUCKER.X];[DRUCKER.Y];[DRUCKER.TEXTBREITE Hallo];"
+          "[DRUCKER.TEXTHÖHE Hallo]|IN\n"
+          "Drucken\t Welt|R\nMeldung\t[DRUCKER.X];[DRUCKER.Y]|IN\n");
+    ASSERT_EQ(p.run.dialogs.size(), 2u) << p.run.log;
+    const auto fields = [](std::string s) {
+        std::replace(s.begin(), s.end(), ',', '.');
+        std::vector<double> out;
+        for (std::size_t from = 0;;) {
+            const std::size_t semi = s.find(';', from);
+            out.push_back(std::stod(s.substr(from, semi - from)));
+            if (semi == std::string::npos) return out;
+            from = semi + 1;
+        }
+    };
+    const std::vector<double> first = fields(textOf(p.run.dialogs[0]));
+    ASSERT_EQ(first.size(), 4u);
+    const double width = first[2], line = first[3];
+    EXPECT_GT(width, 5);
+    EXPECT_GT(line, 2);
+    EXPECT_NEAR(first[0], 50 + width, 0.1) << textOf(p.run.dialogs[0]);
+    EXPECT_NEAR(first[1], 30, 0.1) << textOf(p.run.dialogs[0]);
+    const std::vector<double> second = fields(textOf(p.run.dialogs[1]));
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_NEAR(second[0], 0, 0.1) << textOf(p.run.dialogs[1]);
+    EXPECT_NEAR(second[1], 30 + line, 0.2) << textOf(p.run.dialogs[1]);
+    ASSERT_EQ(p.files(), std::vector<std::string>{"1.pdf"}) << p.run.log;
+    EXPECT_TRUE(contains(pdfText(p.pdf(1)), "Hallo Welt")) << pdfText(p.pdf(1));
+}
+
+// Scripts older than version 1.1 had every Drucken line end its text with a line break: they
+// get an R on loading, newer scripts print without one.
+TEST_F(PrintTools, OldScriptsBreakTheLineAfterEachText) {
+    struct Row {
+        const char* version;
+        bool breaks;
+    };
+    const Row rows[] = {{"°1.3\n", false}, {"°1.1\n", false}, {"°1.0\n", true}, {"", true}};
+    for (const Row& row : rows) {
+        Printed p;
+        writeScript(p.dir.file("s.ob3"), std::string("^Druck\n") + row.version +
+                                             "Drucken\tHallo|X'50'Y'30'\n"
+                                             "Meldung\t[DRUCKER.X] [DRUCKER.Y]|IN\n");
+        p.run = runOrbekWith(p.dir, "s", "", "ORBEK_PRINT_DIR='" + p.folder() + "'", "");
+        ASSERT_EQ(p.run.dialogs.size(), 1u) << row.version << p.run.log;
+        const std::string v = textOf(p.run.dialogs[0]);
+        if (row.breaks)
+            EXPECT_EQ(v.substr(0, 2), "0 ") << row.version << v;
+        else
+            EXPECT_EQ(v.substr(v.find(' ')), " 30") << row.version << v;
+    }
+}
+
+// Ending a job that was never opened prints nothing, not even an empty page; line breaks
+// alone open no job either (a script without a version line gets an R on every Drucken line).
+TEST_F(PrintTools, EndingNoJobPrintsNothing) {
+    struct Row {
+        const char* what;
+        const char* version;
+        const char* body;
+        std::vector<std::string> files;
+    };
+    const Row rows[] = {
+        {"E alone", "°1.3\n", "Drucken\t|E\n", {}},
+        {"E with formatting only", "°1.3\n", "Drucken\t|F S'20' X'10' E\n", {}},
+        {"E and R", "°1.3\n", "Drucken\t|R E\n", {}},
+        {"E in a script without version line", "", "Drucken\t|E\n", {}},
+        {"a second E after the job", "°1.3\n", "Drucken\tEins|E\nDrucken\t|E\n", {"1.pdf"}},
+    };
+    for (const Row& row : rows) {
+        Printed p;
+        writeScript(p.dir.file("s.ob3"), std::string("^Druck\n") + row.version + row.body);
+        p.run = runOrbekWith(p.dir, "s", "", "ORBEK_PRINT_DIR='" + p.folder() + "'", "");
+        EXPECT_EQ(p.files(), row.files) << row.what << "\n" << p.run.log;
+    }
+}
+
+// Line breaks alone move the position as printed ones do: to the left edge, one line down.
+TEST_F(PrintTools, LineBreaksAloneMoveThePosition) {
+    Printed p;
+    print(p,
+          "Drucken\tA|X'50' Y'30'\nMeldung\t[DRUCKER.TEXTHÖHE A]|IN\n"
+          "Drucken\t|R\nMeldung\t[DRUCKER.X];[DRUCKER.Y]|IN\n"
+          "Drucken\tB|X'50' Y'30' E\nDrucken\t|R\nMeldung\t[DRUCKER.X];[DRUCKER.Y]|IN\n");
+    ASSERT_EQ(p.run.dialogs.size(), 3u) << p.run.log;
+    const std::string line = textOf(p.run.dialogs[0]);
+    const auto num = [](std::string s) {
+        std::replace(s.begin(), s.end(), ',', '.');
+        return std::stod(s);
+    };
+    for (int i : {1, 2}) {
+        const std::string v = textOf(p.run.dialogs[static_cast<std::size_t>(i)]);
+        ASSERT_NE(v.find(';'), std::string::npos) << v;
+        EXPECT_EQ(v.substr(0, v.find(';')), "0") << v;
+        EXPECT_NEAR(num(v.substr(v.find(';') + 1)), 30 + num(line), 0.01) << v;
+    }
+    ASSERT_EQ(p.files(), std::vector<std::string>{"1.pdf"}) << p.run.log;
+}
+
 TEST_F(PrintTools, CancelledPrinterDialogPrintsNothing) {
     Printed p;
     print(p,

@@ -95,5 +95,41 @@ TEST(StatusE2E, CancelButtonEndsUnlessTheRoutineSaysNo) {
     }
 }
 
+// Esc in the status window takes the button's way: Status_KeinAbbruch is 0 when the routine
+// runs, the program ends through its end routine unless the routine says no, and a disabled
+// button ignores the key as well.
+TEST(StatusE2E, EscPressesTheCancelButton) {
+    struct Row {
+        const char* what;
+        const char* options;
+        const char* routine;
+        std::vector<std::string> messages;
+    };
+    const Row rows[] = {
+        {"ends through the end routine", "", "", {"Abbruch 0", "Ende 1"}},
+        {"kept by the routine", "", "Variable\tStatus_KeinAbbruch=1\n", {"Abbruch 0", "weiter 0"}},
+        {"only the event with R", " R", "", {"Abbruch 0", "weiter 0"}},
+        {"a disabled button ignores Esc", " N", "", {"weiter "}},
+    };
+    for (const Row& row : rows) {
+        TempDir dir;
+        // A click on the main text makes the status window the active one.
+        writeScript(dir.file("s.ob3"),
+                    std::string("^Status\nStatus\tBitte warten|X'0' Y'0' P'10'") + row.options +
+                        "\nMauszeiger\tAS X'" + mm(60) + "' Y'" + mm(kTextTop + 2) +
+                        "' T'1'\nVariable\tSendeTasten={ESC}\n"
+                        "Meldung\tweiter [Status_KeinAbbruch]|IN\nAbbruch\tC\n"
+                        "Marke\tStatus_Abbruch\nMeldung\tAbbruch [Status_KeinAbbruch]|IN\n" +
+                        row.routine +
+                        "Zurueck\nMarke\tProgramm_Abbruch\nMeldung\tEnde "
+                        "[Skript.Endegrund]|IN\nZurueck\n");
+        const RunResult r = runOrbek(dir, "s");
+        ASSERT_EQ(r.dialogs.size(), row.messages.size()) << row.what << "\n" << r.log;
+        for (std::size_t i = 0; i < row.messages.size(); ++i)
+            EXPECT_NE(r.dialogs[i].find("\"text\":\"" + row.messages[i] + "\""), std::string::npos)
+                << row.what << ": " << r.dialogs[i];
+    }
+}
+
 }  // namespace
 }  // namespace orbek::test

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -51,6 +52,42 @@ TEST(SysE2E, FailureBoxesAreShownAndLogged) {
     EXPECT_NE(r.dialogs[1].find("Fehler bei der Ausführung"), std::string::npos) << r.dialogs[1];
     EXPECT_NE(r.dialogs[1].find("\\\"/nicht/da.exe\\\" x"), std::string::npos) << r.dialogs[1];
     EXPECT_EQ(readFile(dir.file("weiter.txt")), "0\r\n");
+}
+
+// A relative working folder is found from the current folder; the runtime's own folder stays;
+// a folder that is not there is reported as a missing path, not as a missing program.
+TEST(SysE2E, StartInARelativeWorkingFolder) {
+    struct Row {
+        const char* folder;
+        const char* cwd;  // below the test folder; "" when nothing may start
+    };
+    const Row rows[] = {
+        {"sub", "/sub"}, {".\\sub", "/sub"}, {"sub\\tief", "/sub/tief"}, {"fehlt", ""}};
+    for (const Row& row : rows) {
+        TempDir dir;
+        std::filesystem::create_directories(dir.file("sub/tief"));
+        writeScript(dir.file("start.ob3"),
+                    "^Start\n°1.3\nStarten\t" + bin("orbek_print_args") + " x|W R'" + row.folder +
+                        "'\nDateiSchreiben\tergebnis.txt|[SYSTEM.LETZTEPROZESSID]|L\n");
+        const RunResult r =
+            runOrbekWith(dir, "start", "5\n", "ORBEK_ARGS_OUT=" + dir.file("args.txt"), "");
+        const std::string result = readFile(dir.file("ergebnis.txt"));
+        if (*row.cwd) {
+            EXPECT_TRUE(r.dialogs.empty()) << row.folder << "\n" << r.log;
+            EXPECT_EQ(readFile(dir.file("args.txt")), "cwd=" + dir.path() + row.cwd + "\nx\n")
+                << row.folder;
+            EXPECT_NE(result, "0\r\n") << row.folder;
+        } else {
+            ASSERT_EQ(r.dialogs.size(), 1u) << r.log;
+            EXPECT_NE(r.dialogs[0].find("Pfad nicht gefunden"), std::string::npos) << r.dialogs[0];
+            EXPECT_NE(r.dialogs[0].find("fehlt"), std::string::npos) << r.dialogs[0];
+            EXPECT_EQ(r.dialogs[0].find("Datei nicht gefunden"), std::string::npos) << r.dialogs[0];
+            EXPECT_FALSE(std::filesystem::exists(dir.file("args.txt")));
+            EXPECT_EQ(result, "0\r\n");
+        }
+        // The runtime's folder is the one it started in: the result file was written there.
+        EXPECT_FALSE(result.empty()) << row.folder << "\n" << r.log;
+    }
 }
 
 std::string meminfoTotal() {

@@ -6,6 +6,7 @@
 #include "ui/qt/dde_bus.h"
 #include "ui/qt/js_engine.h"
 #include "ui/qt/logind_session.h"
+#include "ui/qt/own_windows.h"
 #include "ui/qt/qt_desktop.h"
 #include "ui/qt/qt_fonts.h"
 #include "ui/qt/qt_pictures.h"
@@ -29,6 +30,7 @@ void wireRuntime(Runtime& rt, bool desktop) {
     connectLogind(rt);
     connectBusServices(rt);
     connectStatusWindow(rt);
+    connectOwnWindows(rt);
 }
 
 }  // namespace orbek

@@ -44,7 +44,7 @@ bool DisplayWindow::setPicture(const std::string& file) {
 bool DisplayWindow::setPictureImage(const QImage& picture) {
     picture_ = picture;
     // A hidden window has not had its resize event yet; the picture needs the full layer.
-    layer_.resize(size(), back_);
+    layer_.resize(innerSize(), back_);
     layer_.clear(back_);
     if (!picture_.isNull()) {
         QPainter p(&layer_.image());
@@ -103,8 +103,8 @@ bool DisplayWindow::shapeFromPicture(bool keyColoured, std::int32_t key, double 
     picture_ = QImage();
     // 30 twips less than the picture, as the frame of the original form took them.
     resize(std::max(1, shown.width() - static_cast<int>(30 / tppX)),
-           std::max(1, shown.height() - static_cast<int>(30 / tppY)));
-    layer_.resize(size(), back_);
+           std::max(1, shown.height() - static_cast<int>(30 / tppY)) + topInset_);
+    layer_.resize(innerSize(), back_);
     {
         QPainter p(&layer_.image());
         p.drawImage(0, 0, shown);
@@ -144,13 +144,23 @@ void DisplayWindow::applySizeLimits(double tppX, double tppY) {
                    fields_.maxHeight > 0 ? px(fields_.maxHeight, tppY) : QWIDGETSIZE_MAX);
 }
 
+void DisplayWindow::setTopInset(int px) {
+    px = std::max(px, 0);
+    if (px == topInset_) return;
+    topInset_ = px;
+    layer_.resize(innerSize(), back_);
+    ws_.innerAreaMoved(id_);
+    update();
+}
+
 void DisplayWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.translate(0, topInset_);
     layer_.paint(p);
 }
 
 void DisplayWindow::resizeEvent(QResizeEvent* e) {
-    layer_.resize(e->size(), back_);
+    layer_.resize(innerSize(), back_);
     refreshShape();
     QWidget::resizeEvent(e);
 }

@@ -23,6 +23,14 @@ class DisplayWindow : public QWidget {
     const WindowFields& fields() const { return fields_; }
     DrawingLayer& drawingLayer() { return layer_; }
 
+    // The menu bar's height: the inner area (elements, drawing) starts this far below the top
+    // of the widget, as the bar belongs to the window's frame.
+    int topInset() const { return topInset_; }
+    void setTopInset(int px);
+    // The inner area in widget coordinates, and its size.
+    QRect innerArea() const { return rect().adjusted(0, topInset_, 0, 0); }
+    QSize innerSize() const { return innerArea().size(); }
+
     QColor backColor() const { return back_; }
     void setBackColor(QColor c);
     QColor foreColor() const { return fore_; }
@@ -66,6 +74,7 @@ class DisplayWindow : public QWidget {
     int closeMode_ = closeby::User;
     bool closingNow_ = false;
     int roundingPx_ = 0;
+    int topInset_ = 0;
     QImage picture_;
 };
 

@@ -236,6 +236,19 @@ double PrinterSurface::textHeightMm(std::string_view text) {
 
 void PrinterSurface::write(const TextWrite& out) {
     if (out.clipOutline) return;  // the printer keeps no text clip
+    if (out.angle == 0 && out.wrapWidth <= 0 &&
+        out.text.find_first_not_of("\r\n") == std::string::npos) {
+        // Nothing to print: the line breaks move the position without opening a print job.
+        const QFontMetricsF fm(font(), dev_.device());
+        const std::size_t breaks = linesOf(out.text).size() - 1;
+        if (breaks > 0) {
+            state_.currentX = 0;
+            state_.currentY =
+                (state_.currentY * pxPerMmY() + static_cast<double>(breaks) * fm.height()) /
+                pxPerMmY();
+        }
+        return;
+    }
     QPainter* p = dev_.painter();
     if (!p) return;
     const Saved saved(p);

@@ -97,9 +97,12 @@ bool QtMenuSystem::barShown(int w) const {
 void QtMenuSystem::placeBar(WindowMenus& m) {
     if (!m.bar) return;
     QWidget* win = m.bar->parentWidget();
-    // The bar lies over the top of the window's inner area, as wide as the window.
-    m.bar->setGeometry(0, 0, win->width(), m.bar->sizeHint().height());
+    // The bar sits at the top of the window, as wide as the window; the inner area (elements
+    // and drawing) starts below it.
+    const int height = m.bar->sizeHint().height();
+    m.bar->setGeometry(0, 0, win->width(), height);
     m.bar->raise();
+    if (auto* dw = qobject_cast<DisplayWindow*>(win)) dw->setTopInset(height);
 }
 
 void QtMenuSystem::showBar(int w) {

@@ -403,7 +403,7 @@ void QtPrinter::printWindow(int window) {
     DisplayWindow* dw = ws->window(window);
     if (!dw) return;
     ws->settle();
-    const QImage image = dw->grab().toImage();
+    const QImage image = dw->grab(dw->innerArea()).toImage();
     QPainter* p = painter();
     if (!p) return;
     // The window keeps its size on paper: screen pixels to printer pixels through twips.

@@ -311,7 +311,7 @@ std::optional<PV> windowProperty(const QtWindowSystem& ws, const DisplayWindow& 
         return PV::num(r.h * ws.twipsPerPixelY());
     }
     if (n == "SCALEWIDTH") return PV::num(ws.pxToMmX(w.width()));
-    if (n == "SCALEHEIGHT") return PV::num(ws.pxToMmY(w.height()));
+    if (n == "SCALEHEIGHT") return PV::num(ws.pxToMmY(w.innerSize().height()));
     if (n == "BACKCOLOR") return PV::num(numberFromColor(w.backColor()));
     if (n == "FORECOLOR") return PV::num(numberFromColor(w.foreColor()));
     if (n == "WINDOWSTATE") return PV::num(sys.windowState(id));

@@ -47,7 +47,7 @@ DrawingLayer* syncedLayer(QtWindowSystem& ws, int obj) {
     DrawingLayer* layer = ws.drawingLayer(obj);
     if (!layer) return nullptr;
     if (DisplayWindow* w = ws.window(obj))
-        layer->resize(w->size(), w->backColor());
+        layer->resize(w->innerSize(), w->backColor());
     else if (auto* pb = qobject_cast<PictureBox*>(ws.elementWidget(obj)))
         layer->resize(pb->contentsRect().size(), pb->backColor());
     return layer;
@@ -142,7 +142,8 @@ bool windowShot(Runtime& rt, std::string_view title, PictureBuffer& buffer) {
         return buf->present();
     }
     ws->settle();
-    buf->setImage(shot->grab().toImage());
+    // A display window's inner area leaves its menu bar out.
+    buf->setImage((found ? shot->grab(found->innerArea()) : shot->grab()).toImage());
     return buf->present();
 }
 

@@ -229,7 +229,7 @@ PixelRect QtWindowSystem::outerRect(int w) const {
     DisplayWindow* win = window(w);
     if (!win) return {};
     const QRect g = win->geometry();
-    const PixelRect f = frameSize(w);
+    const PixelRect f = platformFrame(w);
     // Before the window manager framed the window the frame is the one it will get.
     return {g.x() - f.x, g.y() - f.y, g.width() + f.w, g.height() + f.h};
 }
@@ -238,13 +238,14 @@ PixelRect QtWindowSystem::innerRect(int w) const {
     DisplayWindow* win = window(w);
     if (!win) return {};
     const QRect g = win->geometry();
-    return {g.x(), g.y(), g.width(), g.height()};
+    const int bar = win->topInset();
+    return {g.x(), g.y() + bar, g.width(), std::max(g.height() - bar, 0)};
 }
 
 void QtWindowSystem::setOuterRect(int w, PixelRect r) {
     DisplayWindow* win = window(w);
     if (!win) return;
-    const PixelRect f = frameSize(w);
+    const PixelRect f = platformFrame(w);
     const int iw = clampSide(r.w - f.w), ih = clampSide(r.h - f.h);
     win->setGeometry(clampPos(r.x + f.x), clampPos(r.y + f.y), std::max(iw, 1), std::max(ih, 1));
 }
@@ -271,11 +272,26 @@ void QtWindowSystem::applyStyle(int w, unsigned style) {
     if (visible) win->show();
 }
 
-PixelRect QtWindowSystem::frameSize(int w) const {
+PixelRect QtWindowSystem::platformFrame(int w) const {
     DisplayWindow* win = window(w);
     if (!win || headlessPlatform()) return {};
     const QRect fg = win->frameGeometry(), g = win->geometry();
     return {g.x() - fg.x(), g.y() - fg.y(), fg.width() - g.width(), fg.height() - g.height()};
+}
+
+PixelRect QtWindowSystem::frameSize(int w) const {
+    PixelRect f = platformFrame(w);
+    // The menu bar is part of the frame: it lies between the title bar and the inner area.
+    if (DisplayWindow* win = window(w)) {
+        f.y += win->topInset();
+        f.h += win->topInset();
+    }
+    return f;
+}
+
+void QtWindowSystem::innerAreaMoved(int w) {
+    for (auto& [id, r] : elements_)
+        if (r.window == w && r.container == 0) placeElement(r);
 }
 
 bool QtWindowSystem::isVisible(int w) const {
@@ -670,8 +686,11 @@ void QtWindowSystem::placeElement(ElementRecord& r) {
     const double maxMm = pxToMmX(kMaxSidePx);
     r.rect.w = std::clamp(r.rect.w, 0.0, maxMm);
     r.rect.h = std::clamp(r.rect.h, 0.0, pxToMmY(kMaxSidePx));
+    // Elements of the window itself sit in its inner area, below a menu bar.
+    const DisplayWindow* win = r.container == 0 ? window(r.window) : nullptr;
+    const int top = win ? win->topInset() : 0;
     r.widget->setGeometry(
-        clampPos(roundPixels(mmToPxX(r.rect.x))), clampPos(roundPixels(mmToPxY(r.rect.y))),
+        clampPos(roundPixels(mmToPxX(r.rect.x))), clampPos(roundPixels(mmToPxY(r.rect.y)) + top),
         std::max(roundPixels(mmToPxX(r.rect.w)), 1), std::max(roundPixels(mmToPxY(r.rect.h)), 1));
 }
 

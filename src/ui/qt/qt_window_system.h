@@ -50,6 +50,9 @@ class QtWindowSystem : public QObject, public WindowSystem {
     // Lookups for the other Qt-side services ------------------------------------------------
     // The display window a widget belongs to (the window itself or any widget inside it).
     DisplayWindow* windowOfWidget(const QWidget* w) const;
+    // The inner area of window `w` moved within its widget (a menu bar came or changed its
+    // height): the window's own elements follow it.
+    void innerAreaMoved(int w);
     // The element whose widget is `w` or holds it, or nullptr.
     const ElementRecord* elementOfWidget(const QWidget* w) const;
     DisplayWindow* window(int w) const;
@@ -152,6 +155,9 @@ class QtWindowSystem : public QObject, public WindowSystem {
     void windowClosed(DisplayWindow& w, int how);
     // Places an element's widget from its mm rectangle.
     void placeElement(ElementRecord& r);
+    // The frame the platform draws around the window widget (none headless), without the
+    // menu bar.
+    PixelRect platformFrame(int w) const;
 
     int containerOf(int e) const override {
         const ElementRecord* r = element(e);

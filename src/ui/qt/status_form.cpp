@@ -2,6 +2,7 @@
 #include "ui/qt/status_form.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include "interp/runtime.h"
 #include "ui/qt/display_window.h"
+#include "ui/qt/own_windows.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/qt_window_system.h"
 #include "ui/status_command.h"
@@ -70,6 +72,16 @@ StatusForm::StatusForm()
 
 void StatusForm::resizeEvent(QResizeEvent*) { layoutParts(); }
 
+void StatusForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // One way for the button and the key: a disabled button ignores Esc as well.
+        if (cancel->isEnabled() && cancel->isVisible()) cancel->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void StatusForm::layoutParts() {
     const int w = width() - 2 * kMarginPx;
     text->setGeometry(kMarginPx, kTextTop, w, kTextHeight);
@@ -88,6 +100,7 @@ QtStatusWindow::QtStatusWindow() : form_(new StatusForm) {
 
 QtStatusWindow::~QtStatusWindow() {
     if (form_) {
+        form_->setProperty(kClosedWindowProperty, true);
         form_->hide();
         // The button's own click may have led here: the form goes once that has returned.
         form_->deleteLater();

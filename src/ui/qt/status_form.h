@@ -43,6 +43,8 @@ class StatusForm : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Esc anywhere in the window presses the cancel button, as the button's own click does.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class QtStatusWindow : public StatusWindow {

@@ -105,4 +105,9 @@ QWidget* QtWindowEventModel::findWindow(const std::string& name) const {
     return ws_.windowByName(name);
 }
 
+int QtWindowEventModel::innerTop(const QWidget* window) const {
+    const DisplayWindow* w = asWindow(window);
+    return w ? w->topInset() : 0;
+}
+
 }  // namespace orbek

@@ -22,6 +22,7 @@ class QtWindowEventModel : public WindowEventModel {
     void setSelectionEnabled(QWidget* window, bool on) override;
     QWidget* currentWindow() const override;
     QWidget* findWindow(const std::string& name) const override;
+    int innerTop(const QWidget* window) const override;
 
   private:
     QtWindowSystem& ws_;

@@ -58,6 +58,11 @@ class WindowEventModel {
     // window is current.
     virtual QWidget* currentWindow() const = 0;
     virtual QWidget* findWindow(const std::string& name) const = 0;
+    // How far below the window widget's top its inner area starts (the menu bar's height).
+    virtual int innerTop(const QWidget* window) const {
+        (void)window;
+        return 0;
+    }
 };
 
 }  // namespace orbek

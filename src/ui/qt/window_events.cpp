@@ -9,10 +9,12 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRubberBand>
 #include <QTextEdit>
 #include <QTimer>
@@ -116,6 +118,16 @@ bool clicksByMouse(ElementRole r) {
 }
 
 double roundMm(double v) { return std::round(v * 1e6) / 1e6; }
+
+// The window's default button (Enter) or cancel button (Esc) when it can be pressed now: shown,
+// enabled and in this window, not in a window it owns.
+QPushButton* dialogButton(QWidget* window, bool cancel) {
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (b->window() != window || !b->isVisible() || !b->isEnabled()) continue;
+        if (cancel ? b->property("orbekCancel").toBool() : b->isDefault()) return b;
+    }
+    return nullptr;
+}
 
 unsigned char firstChar(const QString& text) {
     const std::string s = fromQt(text.left(1));
@@ -304,6 +316,9 @@ bool WindowEvents::mouseEvent(QWidget* window, QWidget* receiver, QEvent* event)
         QWidget* deepest = window->childAt(at);
         if ((deepest ? deepest : window) != receiver) return false;
     }
+    // The menu bar belongs to the frame: its clicks are no clicks on the window.
+    for (const QWidget* p = receiver; p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QMenuBar*>(p)) return false;
     const auto e = model_.elementOf(receiver);
     if (!e) return backgroundMouse(window, event);
     if (reportsMouse(e->role)) elementMouse(window, *e, event);
@@ -316,6 +331,8 @@ bool WindowEvents::backgroundMouse(QWidget* window, QEvent* event) {
     const std::string name = model_.windowName(window);
     const QPoint global = me->globalPosition().toPoint();
     const QPoint local = window->mapFromGlobal(global);
+    // The same point in the inner area, which starts below a menu bar.
+    const QPoint inner = local - QPoint(0, model_.innerTop(window));
     const int button = buttonNumber(me->button());
     WindowState* st = &stateOf(window);
     switch (event->type()) {
@@ -343,8 +360,8 @@ bool WindowEvents::backgroundMouse(QWidget* window, QEvent* event) {
         case QEvent::MouseButtonPress: {
             rt_.ui->lastMouseButton = button;
             if (button == 1 && model_.selectionEnabled(window)) {
-                SetVar(rt_, kSelX.view(), mmX(local.x()), true);
-                SetVar(rt_, kSelY.view(), mmY(local.y()), true);
+                SetVar(rt_, kSelX.view(), mmX(inner.x()), true);
+                SetVar(rt_, kSelY.view(), mmY(inner.y()), true);
                 SetVar(rt_, kSelWidth.view(), "0", true);
                 SetVar(rt_, kSelHeight.view(), "0", true);
                 SetVar(rt_, kSelStop.view(), "", true);
@@ -477,8 +494,9 @@ bool WindowEvents::keyEvent(QWidget* window, QWidget* receiver, QEvent* event) {
         stateOf(window).keyPressed = true;
     }
     const auto e = model_.elementOf(receiver);
-    if (!e || e->role != ElementRole::TextField) return false;
     const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+    if (pressesDialogButton(window, receiver, e ? &*e : nullptr, ke)) return true;
+    if (!e || e->role != ElementRole::TextField) return false;
     if (!e->multiLine && (enter || c == '\r' || c == '\n')) return true;
     if (e->digitsOnly && c != 0 &&
         kDigitChars.find(static_cast<char>(c)) == std::string_view::npos) {
@@ -493,6 +511,36 @@ bool WindowEvents::keyEvent(QWidget* window, QWidget* receiver, QEvent* event) {
     QCoreApplication::sendEvent(receiver, event);
     forwarded_ = outer;
     userEditing_ = before;
+    return true;
+}
+
+bool WindowEvents::pressesDialogButton(QWidget* window, QWidget* receiver, const ElementRef* e,
+                                       const QKeyEvent* ke) {
+    const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+    const bool escape = ke->key() == Qt::Key_Escape;
+    if (!enter && !escape) return false;
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    // Keys of an open drop-down list or of a window this one owns stay there.
+    if (receiver->window() != window) return false;
+    if (escape) {
+        // Esc presses the cancel button wherever the focus is.
+        QPushButton* cancel = dialogButton(window, true);
+        if (!cancel) return false;
+        cancel->click();
+        return true;
+    }
+    // Enter: a text field keeps it (a multi-line one takes it as a line break, a single-line
+    // one turns it into nothing); a focused push button is pressed itself; from anywhere else
+    // Enter presses the default button.
+    if (e && e->role == ElementRole::TextField) return false;
+    if (auto* focused = qobject_cast<QPushButton*>(receiver);
+        focused && !focused->isCheckable() && focused->isEnabled()) {
+        focused->click();
+        return true;
+    }
+    QPushButton* def = dialogButton(window, false);
+    if (!def) return false;
+    def->click();
     return true;
 }
 

@@ -17,6 +17,7 @@
 class QRubberBand;
 class QMimeData;
 class QDropEvent;
+class QKeyEvent;
 
 namespace orbek {
 
@@ -60,6 +61,10 @@ class WindowEvents : public QObject {
     void elementMouse(QWidget* window, const ElementRef& e, QEvent* event);
     void hover(QWidget* window, const std::string& id, bool isList);
     bool keyEvent(QWidget* window, QWidget* receiver, QEvent* event);
+    // Enter and Esc as a form takes them: Esc presses the cancel button, Enter the focused
+    // push button or the default button. True when a button was pressed.
+    bool pressesDialogButton(QWidget* window, QWidget* receiver, const ElementRef* e,
+                             const QKeyEvent* ke);
     void focusEvent(QWidget* window, const ElementRef& e, bool in);
     bool dragEvent(QWidget* window, const ElementRef& e, QEvent* event);
     void connectElement(QWidget* window, const ElementRef& e);

@@ -27,7 +27,8 @@ bool createCapture(Runtime& rt) {
 // `BindDriver`(index, false): another device replaces the bound one.
 bool bindDevice(Runtime& rt, int index) {
     GraphicsState& g = rt.graphics;
-    if (g.captureBound == index + 1) return true;
+    // Bound holds index + 1, so 0 (no device) never stands for a negative index.
+    if (index >= 0 && g.captureBound == index + 1) return true;
     if (g.captureBound != 0 && g.capture.unbind) g.capture.unbind();
     g.captureBound = 0;
     if (index >= 0 && g.capture.bind && g.capture.bind(index)) {

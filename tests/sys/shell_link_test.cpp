@@ -193,6 +193,21 @@ TEST_F(ShellLinkObject, ATargetThatIsALinkIsCopiedThroughTheChain) {
     EXPECT_EQ(plain.pathName(linkpath::Raw), path("prog"));
 }
 
+// Reading the target: raw as stored, the long form with each existing component as it is
+// spelt on disk, the short form with 8.3 names; writing ignores the form.
+TEST_F(ShellLinkObject, TargetPathForms) {
+    test::writeFile(path("Langer Dateiname.txt"), "x");
+    ShellLink link;
+    const std::string written = dir.path() + "/langer dateiname.TXT";
+    link.setPathName(written);
+    EXPECT_EQ(link.pathName(linkpath::Raw), written);
+    EXPECT_EQ(link.pathName(linkpath::Raw | linkpath::Short), written);
+    const std::string longForm = link.pathName(linkpath::Network);
+    EXPECT_EQ(longForm.substr(longForm.rfind('/') + 1), "Langer Dateiname.txt") << longForm;
+    const std::string shortForm = link.pathName(linkpath::Short);
+    EXPECT_EQ(shortForm.substr(shortForm.find_last_of("/\\") + 1), "LANGER~1.TXT") << shortForm;
+}
+
 TEST_F(ShellLinkObject, ALoopOfLinksEnds) {
     ShellLinkData a, b;
     a.target = path("b.lnk");

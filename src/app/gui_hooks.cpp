@@ -84,6 +84,11 @@ void deferToGui(Runtime& rt, GuiLoader& gui, bool display) {
         *hook = LoadOnCall<void, bool>{hook, loader};
         (*hook)(on);
     };
+    // The clipboard is the desktop's, or headless one of the process's own.
+    loadOnCall(rt.builtins.clipboard.readClipboard, gui);
+    loadOnCall(rt.builtins.clipboard.writeClipboard, gui);
+    loadOnCall(rt.sys->clipboardFormats.put, gui);
+    loadOnCall(rt.sys->clipboardFormats.get, gui);
     loadOnCall(rt.ipc->dde.connect, gui);
     loadOnCall(rt.ipc->sendExternalMessage, gui);
     setServiceSource([loader = &gui] {
@@ -99,8 +104,6 @@ void deferToGui(Runtime& rt, GuiLoader& gui, bool display) {
 
     if (display) {
         loadOnCall(rt.events.openUrl, gui);
-        loadOnCall(rt.builtins.clipboard.readClipboard, gui);
-        loadOnCall(rt.builtins.clipboard.writeClipboard, gui);
         loadOnCall(rt.builtins.fontFamilies, gui);
         loadOnCall(rt.fileOps.fontResource, gui);
         loadOnCall(rt.media->loadBackend, gui);

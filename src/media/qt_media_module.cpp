@@ -3,13 +3,20 @@
 // The devices keep the truth about mode and position; this only makes the media heard and seen.
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QCamera>
+#include <QCameraDevice>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QImage>
 #include <QLibraryInfo>
+#include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QVideoWidget>
 #include <algorithm>
 #include <memory>
@@ -95,6 +102,97 @@ class QtMediaOutput : public orbek::MediaOutput {
     QTimer end_;
 };
 
+// How long a device or video may take to deliver its first picture, and a running camera its
+// next one. Cameras need a moment to adjust after they start; a file that decodes at all gives
+// its first frame far sooner.
+constexpr int kFirstFrameMs = 5000;
+constexpr int kNextFrameMs = 1000;
+
+// A camera through a capture session, or a video file through a player, both into a video sink
+// that keeps the newest frame.
+class QtCaptureSource : public orbek::CaptureSource {
+  public:
+    QtCaptureSource() {
+        // The sink may report from a decoder thread; the frame is taken in this one.
+        QObject::connect(&sink_, &QVideoSink::videoFrameChanged, &sink_,
+                         [this](const QVideoFrame& frame) {
+                             if (!frame.isValid()) return;
+                             const QImage image = frame.toImage();
+                             if (image.isNull()) return;
+                             latest_ = image;
+                             ++frames_;
+                         });
+    }
+    ~QtCaptureSource() override {
+        if (camera_) camera_->stop();
+        if (player_) player_->stop();
+    }
+
+    bool openFile(const std::string& linuxPath) {
+        player_ = std::make_unique<QMediaPlayer>();
+        player_->setVideoSink(&sink_);
+        player_->setSource(QUrl::fromLocalFile(QString::fromStdString(linuxPath)));
+        player_->play();
+        const bool got = waitForFrame(kFirstFrameMs);
+        player_->stop();  // the first frame is the device's picture from now on
+        return got;
+    }
+
+    bool openCamera(int index) {
+        const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
+        if (index < 0 || index >= inputs.size()) return false;
+        camera_ = std::make_unique<QCamera>(inputs[index]);
+        session_.setCamera(camera_.get());
+        session_.setVideoSink(&sink_);
+        camera_->start();
+        return waitForFrame(kFirstFrameMs);
+    }
+
+    bool frame(orbek::CapturedFrame& out) override {
+        if (camera_) waitForFrame(kNextFrameMs);  // a fresh picture, else the last one
+        if (latest_.isNull()) return false;
+        const QImage argb = latest_.convertToFormat(QImage::Format_ARGB32);
+        out.width = argb.width();
+        out.height = argb.height();
+        out.pixels.resize(static_cast<std::size_t>(out.width) *
+                          static_cast<std::size_t>(out.height));
+        for (int y = 0; y < out.height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(argb.constScanLine(y));
+            std::copy(row, row + out.width,
+                      out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * out.width);
+        }
+        return true;
+    }
+
+  private:
+    // Lets events run until a new frame came, the source failed, or `ms` passed. User input
+    // waits, as it does while a picture loads.
+    bool waitForFrame(int ms) {
+        const int before = frames_;
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&sink_, &QVideoSink::videoFrameChanged, &loop, [&] {
+            if (frames_ > before) loop.quit();
+        });
+        if (player_)
+            QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
+        if (camera_)
+            QObject::connect(camera_.get(), &QCamera::errorOccurred, &loop, &QEventLoop::quit);
+        limit.start(ms);
+        if (frames_ == before) loop.exec(QEventLoop::ExcludeUserInputEvents);
+        return frames_ > before;
+    }
+
+    QVideoSink sink_;
+    QMediaCaptureSession session_;
+    std::unique_ptr<QCamera> camera_;
+    std::unique_ptr<QMediaPlayer> player_;
+    QImage latest_;
+    int frames_ = 0;
+};
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void orbek_media_backend(
@@ -114,4 +212,12 @@ extern "C" __attribute__((visibility("default"))) void orbek_media_backend(
         return std::make_unique<QtMediaOutput>(linuxPath, info, sound);
     };
     backend->openMidi = orbek::openAlsaFluidSynth;
+    backend->openCapture =
+        [](int index, const std::string& videoFile) -> std::unique_ptr<orbek::CaptureSource> {
+        auto source = std::make_unique<QtCaptureSource>();
+        const bool open =
+            videoFile.empty() ? source->openCamera(index) : source->openFile(videoFile);
+        if (!open) return nullptr;
+        return source;
+    };
 }

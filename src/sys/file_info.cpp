@@ -1,5 +1,6 @@
 // The special-name group DATEI (names, sizes, times, attributes, listings and folder counts of
-// one file or folder), its settable times, and the SHELLCOPY and SHELLDELETE targets.
+// one file or folder, version strings), its settable times, and the SHELLCOPY and SHELLDELETE
+// targets.
 #include "sys/file_info.h"
 
 #include <fcntl.h>
@@ -22,10 +23,12 @@
 #include "platform/file_times.h"
 #include "platform/find_entries.h"
 #include "platform/short_names.h"
+#include "platform/version_resource.h"
 #include "platform/win_path.h"
 #include "sys/file_dates.h"
 #include "sys/file_ops_texts.h"
 #include "sys/shell_file_operation.h"
+#include "vars/bracket_item.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
 #include "vars/variables.h"
@@ -38,6 +41,9 @@ constexpr Cp1252Literal kLength{"LÄNGE"};
 constexpr Cp1252Literal kLastSize{"LETZTEGRÖßE"};
 constexpr std::string_view kShortDate = "Short Date";
 constexpr std::string_view kLongTime = "Long Time";
+// The version strings behind VERSION and DATEIVERSION.
+constexpr std::string_view kProductVersion = "ProductVersion";
+constexpr std::string_view kFileVersion = "FileVersion";
 constexpr int kDefaultListMask = winattr::Hidden | winattr::System;
 constexpr int kDefaultScanMask = winattr::Hidden | winattr::System | winattr::Folder;
 
@@ -199,6 +205,10 @@ std::string dateiValue(Runtime& rt, const Bracket& br) {
         LongShortPath(path, longPath, shortPath);
         return item == "LANGERNAME" ? longPath : shortPath;
     }
+    if (item == "VERSION") return fileVersionString(nativePath(path), kProductVersion);
+    if (item == "DATEIVERSION") return fileVersionString(nativePath(path), kFileVersion);
+    if (const ItemParts parts = splitItem(ownCaseItem(br)); equalsNoCase(parts.word, "VERSION"))
+        return fileVersionString(nativePath(path), trimView(parts.argument));
     if (item == "EXISTIERT") return FileExists(path) ? "-1" : "0";
     if (item == "GESPERRT") return isLocked(path) ? "1" : "0";
     if (item == "ZEILENANZAHL") {

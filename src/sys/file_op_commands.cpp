@@ -228,17 +228,23 @@ void verknuepfungCommand(Runtime& rt, std::string& parameter) {
         return;
     }
     if (!CreateFolderTree(folder)) return;
-    ShellLinkData link;
+    // The properties in the order the shell link was always filled: the target comes after
+    // the icon, so that a target that is itself a link can still replace them with its own.
     bool found = false;
-    link.arguments = GetSingleOption(rt, options, 'A', found, true);
-    link.description = GetSingleOption(rt, options, 'D', found, true);
-    link.workingFolder = GetSingleOption(rt, options, 'W', found, true);
-    std::string iconIndex;
-    PopFieldQuoted(icon, link.iconFile, ';', false, false);
-    iconIndex = icon;
-    link.iconIndex = trimView(iconIndex).empty() ? 0 : toInt32HalfEven(Rechne(rt, iconIndex));
-    link.target = FindFile(rt, target);
-    replaceFileAtomically(nativePath(folder + linkName), shellLinkBytes(link));
+    const std::string arguments = GetSingleOption(rt, options, 'A', found, true);
+    const std::string description = GetSingleOption(rt, options, 'D', found, true);
+    const std::string workingFolder = GetSingleOption(rt, options, 'W', found, true);
+    std::string iconFile;
+    PopFieldQuoted(icon, iconFile, ';', false, false);
+    const int iconIndex = trimView(icon).empty() ? 0 : toInt32HalfEven(Rechne(rt, icon));
+    ShellLink link;
+    link.setArguments(arguments);
+    link.setDescription(description);
+    link.setIconLocation(iconFile);
+    link.setIconIndex(iconIndex);
+    link.setPathName(FindFile(rt, target));
+    link.setWorkingDirectory(workingFolder);
+    link.saveToFile(folder + linkName, true);  // nothing is reported
 }
 
 void schriftartCommand(Runtime& rt, std::string& parameter) {

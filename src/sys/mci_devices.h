@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sys/mci_command.h"
 #include "sys/media_probe.h"
@@ -37,6 +38,21 @@ class MediaOutput {
                             bool /*fullScreen*/, bool /*shown*/) {}
 };
 
+// One picture of a video-capture device or video: rows top-down of 0xAARRGGBB pixels.
+struct CapturedFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// A video-capture device (or the first frame of a video file) that the backend keeps open.
+class CaptureSource {
+  public:
+    virtual ~CaptureSource() = default;
+    // The newest frame; false when none came.
+    virtual bool frame(CapturedFrame& out) = 0;
+};
+
 // What the media backend offers; empty members mean "none" (silent play on the clock, and only
 // the formats the header reader knows).
 struct MediaBackend {
@@ -45,6 +61,10 @@ struct MediaBackend {
     std::function<std::optional<MediaInfo>(const std::string& linuxPath)> probe;
     // The MIDI synthesizer behind the sequencer; null when it cannot be reached.
     std::function<std::unique_ptr<MidiSink>()> openMidi;
+    // The n-th video input, or, when `videoFile` is given, that file (Linux path) standing in
+    // for it; null when it cannot be opened or gives no picture.
+    std::function<std::unique_ptr<CaptureSource>(int index, const std::string& videoFile)>
+        openCapture;
 };
 
 class MciDevices {

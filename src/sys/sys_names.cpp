@@ -20,6 +20,7 @@ void registerSysSpecialNames(SpecialRegistry& r) {
     registerWindowGroup(r);
     registerScreenGroup(r);
     registerJoystickGroup(r);
+    registerClipboardNames(r);
 }
 
 }  // namespace orbek

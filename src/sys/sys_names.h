@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sys/sys_state.h"
@@ -15,12 +16,18 @@ class Runtime;
 void registerSysSpecialNames(SpecialRegistry& r);
 
 // One registration per file.
-void registerSystemGroup(SpecialRegistry& r);    // system_group.cpp
-void registerProcessGroup(SpecialRegistry& r);   // process_group.cpp
-void registerDiskGroup(SpecialRegistry& r);      // disk_group.cpp
-void registerWindowGroup(SpecialRegistry& r);    // window_group.cpp
-void registerScreenGroup(SpecialRegistry& r);    // screen_group.cpp
-void registerJoystickGroup(SpecialRegistry& r);  // joystick_group.cpp
+void registerSystemGroup(SpecialRegistry& r);     // system_group.cpp
+void registerProcessGroup(SpecialRegistry& r);    // process_group.cpp
+void registerDiskGroup(SpecialRegistry& r);       // disk_group.cpp
+void registerWindowGroup(SpecialRegistry& r);     // window_group.cpp
+void registerScreenGroup(SpecialRegistry& r);     // screen_group.cpp
+void registerJoystickGroup(SpecialRegistry& r);   // joystick_group.cpp
+void registerClipboardNames(SpecialRegistry& r);  // clipboard_items.cpp
+
+// The clipboard services for registered format names (platform/clipboard_formats.h).
+void PutClipboardFormat(Runtime& rt, std::string_view name, std::string_view text);
+bool GetClipboardFormat(Runtime& rt, std::string_view name, std::string& text);
+bool HasClipboardFormat(Runtime& rt, std::string_view name);
 
 // Values as the groups write them: whole numbers plainly, others rounded half to even to
 // `decimals` places, with the locale's decimal separator.

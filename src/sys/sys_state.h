@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,15 @@ struct ScreenSource {
     std::function<std::int64_t(int x, int y)> pixelColour;  // -1 outside the screen
 };
 
+// Registered clipboard formats (platform/clipboard_formats.h) as the desktop layer keeps them;
+// without hooks no format is ever found.
+struct ClipboardFormatHooks {
+    // Adds the bytes under the MIME type; the clipboard's other formats stay.
+    std::function<void(const std::string& mime, const std::string& bytes)> put;
+    // The bytes under the MIME type, or nothing when the clipboard holds no such data.
+    std::function<std::optional<std::string>(const std::string& mime)> get;
+};
+
 struct SysState {
     // Left behind by `Starten`.
     std::int32_t LastProcessId = 0;
@@ -62,6 +72,7 @@ struct SysState {
 
     SessionControl session;
     ScreenSource screen;
+    ClipboardFormatHooks clipboardFormats;
     // The block read ahead by the sequential `DateiLesen … |N`, with the handle it came from.
     ReadAhead readAhead;
     // Joystick devices (/dev/input/js0 …); tests point it at a folder of their own.

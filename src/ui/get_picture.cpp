@@ -15,6 +15,7 @@
 #include "ui/graphics.h"
 #include "ui/pe_icons.h"
 #include "ui/picture_spec.h"
+#include "ui/webcam.h"
 #include "vars/evaluator.h"
 
 namespace orbek {
@@ -64,9 +65,14 @@ bool loadForm(Runtime& rt, PictureBuffer& buf, const PictureSpec& spec) {
     switch (spec.form) {
         case PictureForm::Empty:
         case PictureForm::Splash:
-        case PictureForm::Webcam:  // no capture device layer yet
-        case PictureForm::Named:   // no command adds named pictures
+        case PictureForm::Named:  // no command adds named pictures
             return false;
+        case PictureForm::Webcam: {
+            // The driver number; "%WEBCAM%" is driver 0.
+            const double n = trimView(spec.argument).empty() ? 0.0 : Rechne(rt, spec.argument);
+            if (!std::isfinite(n) || std::fabs(n) > 2.0e9) return false;
+            return GetWebcamPicture(rt, toInt32HalfEven(n), buf);
+        }
         case PictureForm::Display: {
             if (spec.hasElement)
                 return w.elementPicture && w.elementPicture(rt, spec.window, spec.element, buf);

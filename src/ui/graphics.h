@@ -130,6 +130,20 @@ struct WindowLookups {
     std::function<bool(Runtime&, std::string_view title, PictureBuffer&)> windowShot;
 };
 
+// The video-capture devices behind "%WEBCAM(n)%", as the desktop layer offers them. The
+// capture session stands in for the original's capture window.
+struct CaptureDevices {
+    // Makes the capture session; false when the platform has no capture layer.
+    std::function<bool()> create;
+    // Connects device `index` (the n-th video input); false when it cannot be opened.
+    std::function<bool(int index)> bind;
+    std::function<void()> unbind;
+    // Takes one frame of the bound device into the buffer.
+    std::function<bool(PictureBuffer&)> grab;
+    // Closes the session and the device.
+    std::function<void()> close;
+};
+
 struct GraphicsState {
     // The desktop's system colours; empty, or no answer, means the classic scheme.
     std::function<std::optional<ColourNumber>(int index)> desktopSystemColour;
@@ -149,6 +163,12 @@ struct GraphicsState {
     // The program's printer page (ui/printer.h), made on first use; empty until printing is
     // connected.
     std::function<Printer*(Runtime&)> printer;
+
+    // The webcam: the devices, whether the capture session exists, and the bound device
+    // (its index + 1, 0 when none). Both stay from the first picture to the program end.
+    CaptureDevices capture;
+    bool captureCreated = false;
+    int captureBound = 0;
 };
 
 }  // namespace orbek

@@ -1,5 +1,5 @@
-// Built-ins of dialogs, windows and the system, of the runtime and the running script, the
-// clipboard and the fonts; the registration of every built-in name and the wiring into a new
+// Built-ins of dialogs, windows and the system, of the runtime and the running script and the
+// fonts; the registration of every built-in name and the wiring into a new
 // runtime.
 #include <unistd.h>
 
@@ -79,23 +79,6 @@ std::string schrift(Runtime& rt, const Bracket& br) {
         n > static_cast<std::int64_t>(list.size()))
         return {};
     return list[static_cast<std::size_t>(n - 1)];
-}
-
-std::string readClipboardText(Runtime& rt) {
-    const auto& read = rt.builtins.clipboard.readClipboard;
-    return read ? read() : std::string();
-}
-
-// Registered clipboard formats other than text belong to the clipboard-format layer, which
-// is not built yet: they answer "".
-std::string clipboard(Runtime& rt, const Bracket& br) {
-    if (!br.parameter.empty()) return {};
-    return readClipboardText(rt);
-}
-
-std::string clipboardNichtLeer(Runtime& rt, const Bracket& br) {
-    if (!br.parameter.empty()) return {};
-    return readClipboardText(rt).empty() ? "0" : "-1";
 }
 
 std::string cmdLine(Runtime& rt, const Bracket&) { return rt.header.Parameter; }
@@ -188,14 +171,6 @@ bool setHilfeDateiname(Runtime& rt, const Target& t) {
     return true;
 }
 
-// CLIPBOARD = V puts a text on the clipboard; the own format name does nothing, and other
-// registered formats wait for the clipboard-format layer.
-bool setClipboard(Runtime& rt, const Target& t) {
-    if (!t.parameter.empty()) return true;
-    if (rt.builtins.clipboard.writeClipboard) rt.builtins.clipboard.writeClipboard(t.value);
-    return true;
-}
-
 }  // namespace
 
 void registerBuiltinRuntimeNames(SpecialRegistry& r) {
@@ -219,8 +194,6 @@ void registerBuiltinRuntimeNames(SpecialRegistry& r) {
     r.addBuiltin("ADMINISTRATORRECHTE", adminRights);
     r.addBuiltin("ANZAHLSCHRIFTEN", anzahlSchriften);
     r.addBuiltin("SCHRIFT", schrift);
-    r.addBuiltin("CLIPBOARD", clipboard);
-    r.addBuiltin("CLIPBOARDNICHTLEER", clipboardNichtLeer);
     r.addBuiltin("PLUGININSTALLIERT", pluginInstalliert);
 
     // Runtime and script.
@@ -239,7 +212,6 @@ void registerBuiltinRuntimeNames(SpecialRegistry& r) {
     r.addBuiltin(kStapelGroesseIr, stapelGroesseIr);
 
     r.addTarget("HILFEDATEINAME", setHilfeDateiname);
-    r.addTarget("CLIPBOARD", setClipboard);
 }
 
 void registerBuiltinNames(SpecialRegistry& r) {

@@ -17,6 +17,7 @@
 #include "interp/host.h"
 #include "interp/runtime.h"
 #include "platform/scripted_dialogs.h"
+#include "sys/sys_state.h"
 #include "ui/graphics.h"
 #include "vars/name_registry.h"
 
@@ -60,10 +61,15 @@ const std::vector<HookRow>& hookTable() {
         {"names.reportError", [](const Runtime& r) { return names(r).reportError != nullptr; },
          Need::Always},
         {"events.openUrl", [](const Runtime& r) { return bool(r.events.openUrl); }, Need::Desktop},
+        // Headless the clipboard is the process's own, so these are always there.
         {"builtins.clipboard.readClipboard",
-         [](const Runtime& r) { return bool(r.builtins.clipboard.readClipboard); }, Need::Desktop},
+         [](const Runtime& r) { return bool(r.builtins.clipboard.readClipboard); }, Need::Always},
         {"builtins.clipboard.writeClipboard",
-         [](const Runtime& r) { return bool(r.builtins.clipboard.writeClipboard); }, Need::Desktop},
+         [](const Runtime& r) { return bool(r.builtins.clipboard.writeClipboard); }, Need::Always},
+        {"sys.clipboardFormats.put",
+         [](const Runtime& r) { return bool(r.sys->clipboardFormats.put); }, Need::Always},
+        {"sys.clipboardFormats.get",
+         [](const Runtime& r) { return bool(r.sys->clipboardFormats.get); }, Need::Always},
         {"builtins.fontFamilies", [](const Runtime& r) { return bool(r.builtins.fontFamilies); },
          Need::Desktop},
         {"fileOps.fontResource", [](const Runtime& r) { return bool(r.fileOps.fontResource); },

@@ -529,7 +529,8 @@ TEST(DrawingE2E, ProgramIconsClipboardAndTheRuntimesIcon) {
                 "Variable\tBILDSPEICHERN %KARTE(5)%=k5.bmp\n"
                 "Variable\tBILDSPEICHERN %SPLASH%=splash.bmp\n"
                 "Variable\tBILDSPEICHERN %WEBCAM%=cam.bmp\n");
-    d.run = runOrbek(d.dir, "s");
+    // The camera is a file that is not there, so that no camera of the machine answers.
+    d.run = runOrbekWith(d.dir, "s", "5\n", "ORBEK_WEBCAM0=fehlt.bmp", "");
     const auto p = d.bmp("p.bmp"), i = d.bmp("i.bmp"), file = d.bmp("datei.bmp"),
                icon = d.bmp("icon.bmp"), clip = d.bmp("clip.bmp"), k5 = d.bmp("k5.bmp");
     ASSERT_TRUE(p && i && file && icon && clip && k5)
@@ -546,10 +547,14 @@ TEST(DrawingE2E, ProgramIconsClipboardAndTheRuntimesIcon) {
     EXPECT_EQ(file->at(1, 1), kYellow);
     EXPECT_EQ(icon->width, 32);
     EXPECT_TRUE(*clip == *k5);
-    // No second icon, no splash picture, no camera: no file, and with picture mode 2 no message.
+    // No second icon, no splash picture, no camera: no file, and with picture mode 2 no
+    // picture message; only the missing camera device is reported.
     for (const char* none : {"p2.bmp", "splash.bmp", "cam.bmp"})
         EXPECT_EQ(readFile(d.dir.file(none)), "") << none;
-    EXPECT_TRUE(d.run.dialogs.empty()) << d.run.log;
+    ASSERT_EQ(d.run.dialogs.size(), 1u) << d.run.log;
+    EXPECT_NE(d.run.dialogs[0].find("Capture-Ger\xC3\xA4t 0 konnte nicht eingebunden werden"),
+              std::string::npos)
+        << d.run.log;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 #include "qt/qt_test_app.h"
 #include "support/test_support.h"
+#include "ui/qt/qt_clipboard.h"
 #include "ui/qt/qt_desktop.h"
 
 namespace orbek {
@@ -89,6 +91,7 @@ TEST(QtDesktop, ClipboardReachesScriptsBothWays) {
     app();
     test::RuntimeFixture f;
     connectDesktop(*f.rt);
+    connectClipboard(*f.rt);
     f.load(
         "Variable\tCLIPBOARD=Gr\xC3\xBC\xC3\x9F"
         "e aus Orbek\nMeldung\t[CLIPBOARD]|N\n");
@@ -99,6 +102,39 @@ TEST(QtDesktop, ClipboardReachesScriptsBothWays) {
               "e aus Orbek");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Grüße aus Orbek"));
     EXPECT_FALSE(f.rt->builtins.fontFamilies().empty());
+}
+
+}  // namespace
+}  // namespace orbek
+
+namespace orbek {
+namespace {
+
+// A registered format is UTF-16LE text without a NUL under its MIME type, beside the
+// clipboard's other formats; reading cuts at the first NUL that another program may have left.
+TEST(QtClipboard, FormatsAreUtf16BesideTheOtherData) {
+    app();
+    test::RuntimeFixture f;
+    connectClipboard(*f.rt);
+    f.load(
+        "Variable\tCLIPBOARD=Text\n"
+        "Variable\tCLIPBOARD Mein Format=abc\n");
+    f.run();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->data("application/x-orbek-mein format"), QByteArray("a\0b\0c\0", 6));
+    EXPECT_EQ(data->text(), "Text");
+
+    auto* other = new QMimeData;
+    other->setData("application/x-orbek-fremd", QByteArray("x\0y\0\0\0z\0", 10));
+    other->setData("application/x-orbek-leer", QByteArray());
+    QGuiApplication::clipboard()->setMimeData(other);
+    test::RuntimeFixture g;
+    connectClipboard(*g.rt);
+    g.load("Meldung\t[CLIPBOARD Fremd]/[CLIPBOARDNICHTLEER leer]/[CLIPBOARD leer]/|N\n");
+    g.run();
+    ASSERT_EQ(g.dialogs.shown.size(), 1u);
+    EXPECT_EQ(g.dialogs.shown[0].box.text, "xy/-1//");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The desktop services of Qt behind the runtime's hooks.
 #include "ui/qt/qt_desktop.h"
 
-#include <QClipboard>
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -23,13 +22,6 @@ void connectDesktop(Runtime& rt) {
     }
     rt.events.openUrl = [](const std::string& url) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-    };
-    rt.builtins.clipboard.readClipboard = [] {
-        const QClipboard* c = QGuiApplication::clipboard();
-        return c ? fromQt(c->text()) : std::string();
-    };
-    rt.builtins.clipboard.writeClipboard = [](std::string_view text) {
-        if (QClipboard* c = QGuiApplication::clipboard()) c->setText(toQt(text));
     };
     rt.builtins.fontFamilies = [] {
         std::vector<std::string> names;

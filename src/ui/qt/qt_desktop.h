@@ -1,5 +1,5 @@
-// Connects the runtime to the desktop when a display is there: screen resolution, clipboard,
-// installed fonts and the opening of web addresses.
+// Connects the runtime to the desktop when a display is there: screen resolution, installed
+// fonts and the opening of web addresses.
 #pragma once
 
 namespace orbek {

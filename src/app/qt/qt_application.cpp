@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,11 @@ void prepareQtEnvironment() {
     }
 }
 
+// Qt sets the C library's locale from the environment. The runtime reads and writes numbers
+// without it, but the libraries below Qt do not: the video decoder reads its option numbers
+// with strtod and fails on a desktop with a decimal comma. Numbers stay in the C form for them.
+void keepPlainNumbers() { std::setlocale(LC_NUMERIC, "C"); }
+
 }  // namespace
 
 void makeApplication(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv, bool widgets,
@@ -65,6 +71,7 @@ void makeApplication(std::unique_ptr<QCoreApplication>& app, int& argc, char** a
     prepareQtEnvironment();
     if (!widgets) {
         app = std::make_unique<QCoreApplication>(argc, argv);
+        keepPlainNumbers();
         return;
     }
     std::string config;
@@ -75,6 +82,7 @@ void makeApplication(std::unique_ptr<QCoreApplication>& app, int& argc, char** a
         ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     }
     app = std::make_unique<QApplication>(argc, argv);
+    keepPlainNumbers();
     if (!config.empty()) ::unlink(config.c_str());
 }
 

@@ -2,12 +2,12 @@
 # Installs the Debian packages that building and testing orbek need (Debian 12).
 # Only missing packages are installed, so a second run costs nothing.
 set -euo pipefail
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-declarative-dev libgl-dev libgtest-dev
-          libgmock-dev libbenchmark-dev ccache fonts-liberation scdoc dpkg-dev
+packages=(locales cmake g++ make pkg-config qt6-base-dev qt6-declarative-dev libgl-dev
+          libgtest-dev libgmock-dev libbenchmark-dev ccache fonts-liberation scdoc dpkg-dev
           desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl file libx11-dev
           libxtst-dev libxss-dev xvfb dbus libglib2.0-bin libffi-dev qt6-multimedia-dev
           libxcb1-dev libasound2-dev libfluidsynth-dev timgm6mb-soundfont
-          poppler-utils locales)
+          poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

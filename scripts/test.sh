@@ -7,3 +7,7 @@ export QT_QPA_PLATFORM=offscreen
 # A test that fails once is run once more (timing of the two-process bus tests under load); a
 # real fault fails both times.
 ctest --test-dir build --output-on-failure -j2 --repeat until-pass:2
+# The end-to-end tests once more under a German locale (decimal comma), as a German desktop
+# starts scripts: numbers must read and print the same.
+LC_ALL=de_DE.UTF-8 ctest --test-dir build --output-on-failure -j2 --repeat until-pass:2 \
+  -L '^test_e2e$'

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/cp1252.h"
 #include "script/listing.h"
@@ -32,6 +33,11 @@ int main(int argc, char** argv) {
     }
     const std::string listing((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
+    // A line that names no command would compile to a line the runtime skips without a word.
+    const std::vector<orbek::ListingProblem> problems = orbek::checkListing(listing);
+    for (const orbek::ListingProblem& p : problems)
+        std::fprintf(stderr, "orbekc: %s, Zeile %zu: %s\n", listingPath, p.line, p.message.c_str());
+    if (!problems.empty()) return 1;
     std::string compiled = orbek::compileListing(listing);
     if (encrypt) {
         // The password is given in the terminal's UTF-8; scripts hold cp1252.

@@ -62,7 +62,7 @@ int listScript(const char* file) {
         std::fprintf(stderr, "orbek: %s kann nicht gelesen werden\n", file);
         return 2;
     }
-    const std::string listing = listCompiled(data);
+    const std::string listing = listCompiled(data, true);
     std::fwrite(listing.data(), 1, listing.size(), stdout);
     return 0;
 }

@@ -22,7 +22,7 @@ struct WaitState {
 
 // Keys as the wait conditions see them. Virtual key codes and the shift state as a sum of
 // 1 Shift, 2 Ctrl, 4 Alt. Without a source no key is ever pressed. Filled by the keyboard state
-// of the desktop layer, which is not built yet.
+// of the window layer (installInput, ui/input_state.cpp).
 struct KeySource {
     // The key was pressed since the last question about it; asking forgets the press.
     std::function<bool(int vk)> pressedSinceLastTest;
@@ -31,7 +31,7 @@ struct KeySource {
 };
 
 // Foreign windows as the wait conditions see them; without hooks, conditions on them never hold.
-// Filled by the foreign-window layer (src/sys, programs and windows), which is not built yet.
+// Filled by the foreign-window layer (installForeignWindowHooks, sys/foreign_window_search.cpp).
 struct WindowSource {
     std::function<std::string()> foregroundTitle;  // cp1252
     std::function<bool(std::string_view upperPattern)> anyTitleMatches;

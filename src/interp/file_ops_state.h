@@ -18,7 +18,7 @@ struct ScanResult {
 };
 
 // The status window's parts the file commands touch; each hook may be empty (nothing shown).
-// Filled by the status window of the Qt layer, which is not built yet.
+// Filled by the status window (connectStatusFileHooks, ui/status_command.cpp).
 struct StatusWindowHooks {
     std::function<void(Runtime&, std::string_view)> setText;     // L_Text, window shown
     std::function<void(Runtime&, std::string_view)> setStatus1;  // L_Status1, repainted

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/numbers.h"
+
 namespace orbek {
 
 namespace {
@@ -73,7 +75,7 @@ ProcessorInfo processorInfo() {
     }
     const std::string mhz = fieldOf(info, "cpu MHz");
     if (!mhz.empty()) {
-        p.mhz = static_cast<int>(std::lround(std::strtod(mhz.c_str(), nullptr)));
+        p.mhz = static_cast<int>(std::lround(leadingDecimalNumber(mhz)));
     } else {
         const std::string khz =
             trimmed(readWhole("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"));

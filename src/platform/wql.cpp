@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/number_read.h"
 #include "base/text.h"
 
 namespace orbek {
@@ -248,13 +249,7 @@ Cond parseOr(Lexer& lx, int depth) {
     return left;
 }
 
-bool parseNumber(std::string_view s, double& v) {
-    if (s.empty()) return false;
-    std::string t(s);
-    char* end = nullptr;
-    v = std::strtod(t.c_str(), &end);
-    return end && *end == '\0';
-}
+bool parseNumber(std::string_view s, double& v) { return readPlainNumber(s, v); }
 
 // -1, 0, 1; numbers compare as numbers when both sides are numbers, texts without letter case.
 int compareValues(std::string_view a, std::string_view b, bool numeric) {

@@ -22,7 +22,7 @@ int joystickNumber(std::string_view p) {
     if (i < p.size() && (p[i] == '-' || p[i] == '+')) lead += p[i++];
     while (i < p.size() && ((p[i] >= '0' && p[i] <= '9') || p[i] == ',' || p[i] == '.'))
         lead += p[i] == ',' ? '.' : p[i], ++i;
-    const double v = lead.empty() ? 0.0 : std::strtod(lead.c_str(), nullptr);
+    const double v = leadingDecimalNumber(lead);
     const double n = roundHalfEven(v);
     return (n < 1 || n > 16) ? 1 : static_cast<int>(n);
 }

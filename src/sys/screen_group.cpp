@@ -15,6 +15,7 @@
 #include "sys/sys_names.h"
 #include "sys/sys_state.h"
 #include "sys/version_info.h"
+#include "ui/input_state.h"
 #include "vars/builtin_names.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
@@ -77,9 +78,11 @@ std::string colours(int depth) {
     return formatNumber(std::pow(2.0, depth));
 }
 
+// The pointer the input targets place; before the runtime has windows, the desktop's pointer
+// where there is one (the screen hook leaves the kept one on a platform without a pointer).
 void pointer(Runtime& rt, int& x, int& y) {
-    x = y = 0;
-    if (rt.sys->screen.pointer) rt.sys->screen.pointer(x, y);
+    pointerNow(rt, x, y);
+    if (!rt.windows && rt.sys->screen.pointer) rt.sys->screen.pointer(x, y);
 }
 
 int pressedKey(Runtime& rt) {

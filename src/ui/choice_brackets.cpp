@@ -1,5 +1,5 @@
-// The colour dialog [FARBWAHL colour] and the folder browser [VERZEICHNISWAHL title;folder]
-// reached from brackets.
+// The colour brackets [OBFARBE colour] and [FARBWAHL colour] (the colour dialog), and the folder
+// browser [VERZEICHNISWAHL title;folder].
 #include <string>
 
 #include "interp/line_services.h"
@@ -16,6 +16,11 @@ namespace {
 // The colour dialog's own colours: grey levels 0, 16, 32 … 240.
 constexpr int kCustomColours = 16;
 constexpr int kGreyStep = 16;
+
+// The colour number of a colour specification, as drawing commands take it.
+std::string obFarbe(Runtime& rt, const Bracket& b) {
+    return std::to_string(GetColor(rt, b.parameter));
+}
 
 std::string farbwahl(Runtime& rt, const Bracket& b) {
     ColorRequest req;
@@ -41,6 +46,7 @@ std::string verzeichniswahl(Runtime& rt, const Bracket& b) {
 }  // namespace
 
 void registerChooserSpecialNames(SpecialRegistry& r) {
+    r.addBuiltin("OBFARBE", obFarbe);
     // Dialogs have effects: never in the no-side-effect mode.
     r.addBuiltin("FARBWAHL", farbwahl, false);
     r.addBuiltin("VERZEICHNISWAHL", verzeichniswahl, false);

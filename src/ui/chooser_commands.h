@@ -13,7 +13,7 @@ void registerFolderCommand(CommandTable& table);
 void registerFileChoiceCommand(CommandTable& table);
 void registerFontCommand(CommandTable& table);
 void registerGroupCommand(CommandTable& table);
-// [FARBWAHL] and [VERZEICHNISWAHL].
+// [OBFARBE], [FARBWAHL] and [VERZEICHNISWAHL].
 void registerChooserSpecialNames(SpecialRegistry& r);
 
 // The program groups: the folders of $XDG_DATA_HOME/applications, sorted.

@@ -22,6 +22,7 @@ struct FontState {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strikeout = false;
 };
 
 struct DrawState {

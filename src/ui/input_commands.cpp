@@ -36,14 +36,6 @@ void screenSize(Runtime& rt, int& w, int& h) {
     if (rt.input->hooks.screenSize) rt.input->hooks.screenSize(w, h);
 }
 
-// The pointer now: the window system's (the real pointer where the platform has one), else the
-// one the runtime keeps.
-void currentPointer(Runtime& rt, int& x, int& y) {
-    x = rt.input->pointerX;
-    y = rt.input->pointerY;
-    if (rt.windows) rt.windows->pointerPos(x, y);
-}
-
 void placePointer(Runtime& rt, int x, int y) {
     rt.input->pointerX = x;
     rt.input->pointerY = y;
@@ -98,7 +90,7 @@ void mauszeiger(Runtime& rt, std::string& parameter) {
     if (!o.move) return;
 
     int x = 0, y = 0;
-    currentPointer(rt, x, y);
+    pointerNow(rt, x, y);
     int extentW = ww, extentH = wh;
     if (!haveWindow) {
         screenSize(rt, extentW, extentH);
@@ -132,7 +124,7 @@ bool setMouseX(Runtime& rt, const Target& t) {
     int w = 0, h = 0;
     screenSize(rt, w, h);
     int x = 0, y = 0;
-    currentPointer(rt, x, y);
+    pointerNow(rt, x, y);
     placePointer(rt, pointerCoordinate(Rechne(rt, t.value), rt.eval.mmPerPixelX, w, 0), y);
     return true;
 }
@@ -141,7 +133,7 @@ bool setMouseY(Runtime& rt, const Target& t) {
     int w = 0, h = 0;
     screenSize(rt, w, h);
     int x = 0, y = 0;
-    currentPointer(rt, x, y);
+    pointerNow(rt, x, y);
     placePointer(rt, x, pointerCoordinate(Rechne(rt, t.value), rt.eval.mmPerPixelY, h, 0));
     return true;
 }
@@ -156,14 +148,14 @@ int pixelValue(Runtime& rt, std::string_view value) {
 
 bool setMouseXP(Runtime& rt, const Target& t) {
     int x = 0, y = 0;
-    currentPointer(rt, x, y);
+    pointerNow(rt, x, y);
     placePointer(rt, pixelValue(rt, t.value), y);
     return true;
 }
 
 bool setMouseYP(Runtime& rt, const Target& t) {
     int x = 0, y = 0;
-    currentPointer(rt, x, y);
+    pointerNow(rt, x, y);
     placePointer(rt, x, pixelValue(rt, t.value));
     return true;
 }

@@ -4,6 +4,7 @@
 #include "interp/runtime.h"
 #include "ui/ui_state.h"
 #include "ui/virtual_keys.h"
+#include "ui/window_system.h"
 
 namespace orbek {
 
@@ -40,6 +41,12 @@ int KeyboardState::shiftState() const {
 void KeyboardState::clear() {
     down_.fill(false);
     pressed_.fill(false);
+}
+
+void pointerNow(Runtime& rt, int& x, int& y) {
+    x = rt.input->pointerX;
+    y = rt.input->pointerY;
+    if (rt.windows) rt.windows->pointerPos(x, y);
 }
 
 void installInput(Runtime& rt) {

@@ -71,6 +71,10 @@ struct InputState {
     InputHooks hooks;
 };
 
+// The pointer now, in screen pixels: the window system's (the real pointer where the platform has
+// one), else the one the runtime keeps. What the input targets set is what this reads back.
+void pointerNow(Runtime& rt, int& x, int& y);
+
 // Connects the key waits to the keyboard state and adds the run-start reset of the last key and
 // button of the window events.
 void installInput(Runtime& rt);

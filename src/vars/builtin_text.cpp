@@ -270,9 +270,6 @@ std::string unicodeAscii(Runtime&, const Bracket& br) {
 
 std::string crc(Runtime&, const Bracket& br) { return std::to_string(crc32Signed(br.parameter)); }
 
-// The colour numbers come from the drawing layer, which is not built yet.
-std::string obFarbe(Runtime&, const Bracket&) { return {}; }
-
 // n as a 32-bit number in base 16 or 8 (negative numbers in two's complement), padded or cut
 // to `digits` (0: as it comes).
 std::string radixText(Runtime& rt, std::string_view param, unsigned base, int digits) {
@@ -344,7 +341,6 @@ void registerBuiltinTextNames(SpecialRegistry& r) {
     r.addBuiltin("ASCII-UNICODE", asciiUnicode);
     r.addBuiltin("UNICODE-ASCII", unicodeAscii);
     r.addBuiltin("CRC", crc);
-    r.addBuiltin("OBFARBE", obFarbe);
     r.addBuiltin("HEX", hex);
     r.addBuiltin("OCT", oct);
     r.addBuiltin("BIN", bin);

@@ -74,12 +74,12 @@ struct SpecialRegistry {
     std::unordered_map<std::string, TargetSetter, ExactHash, std::equal_to<>> targetGroups;
 
     // Window and element values (keys beginning "ANZEIGE.", "ANZEIGE(" or "."); filled by the
-    // display-window layer, which is not built yet. Sets
+    // display-window layer (registerWindowSpecialNames, ui/window_values.cpp). Sets
     // `stopSubstitution` for a named window without ")." after its name.
     std::string (*windowValue)(Runtime&, const Bracket&, bool& stopSubstitution) = nullptr;
     // Window and element targets, keys as above plus the window settings without a dot
     // (AKTIVESFENSTER, ANIMATIONSINTERVALL). True when consumed. Filled by the display-window
-    // layer, which is not built yet.
+    // layer, as windowValue.
     TargetSetter windowTarget = nullptr;
     // The plugins' values and targets for dotted names ("" or false when no plugin knows it);
     // filled by the plugin manager (src/plugins), which is not built yet.

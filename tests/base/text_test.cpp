@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "base/cp1252.h"
+#include "base/number_read.h"
 #include "base/numbers.h"
 #include "base/wildcard.h"
 
@@ -109,6 +111,34 @@ TEST(Numbers, LeadingDecimalNumber) {
     } rows[] = {{"12abc", 12}, {"  -3.5x", -3.5}, {"", 0},     {"abc", 0}, {"1.3", 1.3},
                 {"2e3", 2000}, {"2e", 2},         {".5", 0.5}, {"+7", 7},  {"1,5", 1}};
     for (const Row& r : rows) EXPECT_DOUBLE_EQ(leadingDecimalNumber(r.in), r.out) << r.in;
+}
+
+// The readers take "," and "." alike where a script's text is read, only the plain form where a
+// machine's text is read, and neither follows the C library's locale (a German one reads "1.5"
+// as 1 with strtod).
+TEST(Numbers, ReadersIgnoreTheCLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    struct Row {
+        const char* in;
+        double either;
+        bool plain;
+        double plainValue;
+    } rows[] = {{"10,5", 10.5, false, 0},   {"10.5", 10.5, true, 10.5},
+                {"12,5pt", 12.5, false, 0}, {"-0.25", -0.25, true, -0.25},
+                {"+3", 3, true, 3},         {"2e3", 2000, true, 2000},
+                {"", 0, false, 0},          {" 1", 1, false, 0},
+                {"1 ", 1, false, 0},        {"x", 0, false, 0},
+                {"1.5.2", 1.5, false, 0},   {"++1", 0, false, 0}};
+    for (const Row& r : rows) {
+        EXPECT_DOUBLE_EQ(leadingNumberEitherMark(r.in), r.either) << r.in;
+        double v = -99;
+        EXPECT_EQ(readPlainNumber(r.in, v), r.plain) << r.in;
+        EXPECT_DOUBLE_EQ(v, r.plain ? r.plainValue : -99) << r.in;
+    }
+    EXPECT_DOUBLE_EQ(leadingDecimalNumber("1.5"), 1.5);
+    std::setlocale(LC_ALL, before.c_str());
+    if (!german) GTEST_SKIP() << "de_DE.UTF-8 is not installed: read under the C locale only";
 }
 
 TEST(Numbers, VersionNumbers) {

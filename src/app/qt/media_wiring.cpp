@@ -51,10 +51,22 @@ std::string themeSound(BeepKind kind) {
     return {};
 }
 
+// The theme sound playing now; the next beep replaces it. It is released when the application
+// goes (Qt calls its post routines first thing in its destructor), while the media backend it
+// plays on is still there; the holder itself is never destroyed, so nothing of it runs after the
+// application, also when the process ends without taking the application down.
+std::unique_ptr<MediaOutput>& themeSound() {
+    static auto* const sound = new std::unique_ptr<MediaOutput>();
+    return *sound;
+}
+
+void releaseThemeSound() { themeSound().reset(); }
+
 }  // namespace
 
 void connectMedia(Runtime& rt) {
     rt.media->loadBackend = loadMediaModule;
+    qAddPostRoutine(releaseThemeSound);
     rt.media->beep = [&rt](BeepKind kind) {
         const std::string file = themeSound(kind);
         MediaState& m = rt.media;
@@ -62,8 +74,7 @@ void connectMedia(Runtime& rt) {
             if (!m.backendLoaded && m.loadBackend) m.loadBackend(rt, m.backend);
             m.backendLoaded = true;
             if (m.backend.makeOutput) {
-                // One theme sound at a time; the next beep replaces it.
-                static std::unique_ptr<MediaOutput> sound;
+                std::unique_ptr<MediaOutput>& sound = themeSound();
                 sound = m.backend.makeOutput(file, MediaInfo{});
                 if (sound) {
                     sound->play(0, 0);

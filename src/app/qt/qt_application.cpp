@@ -6,9 +6,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/gui_host.h"
+#include "platform/instance_lock.h"
 
 namespace orbek {
 
@@ -35,13 +40,38 @@ std::string writeOffscreenConfig(const ScreenSize& s) {
     return path;
 }
 
+// Qt's own notes ("This plugin does not support raise()", missing runtime folders, font
+// fall-backs) mean nothing to the person running a script: they are dropped unless
+// ORBEK_DEBUG_QT=1 asks for them. A fatal one is still shown, as Qt ends the program after it.
+void quietQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+void prepareQtEnvironment() {
+    const char* debug = std::getenv("ORBEK_DEBUG_QT");
+    if (!debug || std::strcmp(debug, "1") != 0) qInstallMessageHandler(quietQtMessage);
+    // Qt keeps sockets and caches in the user's runtime folder; a session without one (a
+    // service, a shell over ssh) gets the runtime's private folder under /tmp.
+    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); !xdg || !*xdg) {
+        const std::string folder = instanceLockFolder();
+        if (!folder.empty()) ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    }
+}
+
+// Qt sets the C library's locale from the environment. The runtime reads and writes numbers
+// without it, but the libraries below Qt do not: the video decoder reads its option numbers
+// with strtod and fails on a desktop with a decimal comma. Numbers stay in the C form for them.
+void keepPlainNumbers() { std::setlocale(LC_NUMERIC, "C"); }
+
 }  // namespace
 
 void makeApplication(std::unique_ptr<QCoreApplication>& app, int& argc, char** argv, bool widgets,
                      bool offscreen) {
     if (app) return;
+    prepareQtEnvironment();
     if (!widgets) {
         app = std::make_unique<QCoreApplication>(argc, argv);
+        keepPlainNumbers();
         return;
     }
     std::string config;
@@ -52,6 +82,7 @@ void makeApplication(std::unique_ptr<QCoreApplication>& app, int& argc, char** a
         ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     }
     app = std::make_unique<QApplication>(argc, argv);
+    keepPlainNumbers();
     if (!config.empty()) ::unlink(config.c_str());
 }
 

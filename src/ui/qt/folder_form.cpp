@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -82,6 +83,13 @@ FolderForm::FolderForm(const FolderRequest& r, Dialogs& dialogs, QWidget* owner)
     connect(drives_, &QComboBox::activated, this, [this](int i) { driveChosen(i); });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { folderChosen(); });
+    // The model reads a folder in the background and sorts it afterwards: rows that arrive
+    // beside the shown folder, or a new order, move it, so it is scrolled into view again once
+    // they are laid out. Rows arriving in other folders scroll nothing.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {
+        if (shownFolder_.isValid() && parent == shownFolder_.parent()) scrollSoon();
+    });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { scrollSoon(); });
 
     // The drive list shows the default drive; the tree its folders; the path field the
     // default folder with the proposed sub-folder.
@@ -108,6 +116,28 @@ void FolderForm::showFolder(const QString& linuxFolder) {
     if (!i.isValid()) return;
     tree_->setCurrentIndex(i);
     tree_->scrollTo(i);
+    // The model reads folders in the background: the rows above the folder are not there yet,
+    // so it is scrolled into view again as they arrive and once the form is shown.
+    shownFolder_ = QPersistentModelIndex(i);
+}
+
+void FolderForm::scrollSoon() {
+    if (scrollPending_) return;
+    scrollPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        scrollPending_ = false;
+        scrollToShownFolder();
+    });
+}
+
+void FolderForm::scrollToShownFolder() {
+    if (shownFolder_.isValid() && tree_->currentIndex() == QModelIndex(shownFolder_))
+        tree_->scrollTo(shownFolder_, QAbstractItemView::PositionAtCenter);
+}
+
+void FolderForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    scrollToShownFolder();
 }
 
 void FolderForm::driveChosen(int index) {

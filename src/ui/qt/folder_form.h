@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPersistentModelIndex>
 
 #include "platform/dialogs.h"
 
@@ -21,6 +22,10 @@ class FolderForm : public QDialog {
 
   private:
     void showFolder(const QString& linuxFolder);  // the tree's current folder and the path field
+    // Scrolls the folder last shown into view while it is still the current one.
+    void scrollToShownFolder();
+    void scrollSoon();  // scrollToShownFolder once the events now waiting have run
+    void showEvent(QShowEvent* e) override;
     void driveChosen(int index);
     void folderChosen();
     void browse();
@@ -32,6 +37,8 @@ class FolderForm : public QDialog {
     QTreeView* tree_ = nullptr;
     QFileSystemModel* model_ = nullptr;
     QLineEdit* path_ = nullptr;
+    QPersistentModelIndex shownFolder_;
+    bool scrollPending_ = false;
     std::string result_;
 };
 

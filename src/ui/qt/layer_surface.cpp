@@ -126,6 +126,7 @@ QFont LayerSurface::font() const {
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
+    font.setStrikeOut(f.strikeout);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }

@@ -99,6 +99,7 @@ QFont PrinterSurface::font() const {
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
+    font.setStrikeOut(f.strikeout);
     return font;
 }
 

@@ -1,10 +1,16 @@
 // The Qt dialog driver.
 #include "ui/qt/qt_dialogs.h"
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "ui/qt/qt_text.h"
 
@@ -46,10 +52,46 @@ QMessageBox::Icon qtIcon(DialogIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
+// Qt on X11 gives a window whose title is empty the program's name as its caption. A message
+// box without a title keeps the empty caption (the application title is the empty text): the
+// window's name properties are emptied again once Qt has set them, on Qt's own connection so
+// that they come after Qt's.
+void keepEmptyCaption(QWidget& w) {
+    if (!w.windowTitle().isEmpty() || !qGuiApp) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return;
+    xcb_connection_t* c = x11->connection();
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    };
+    const auto window = static_cast<xcb_window_t>(w.winId());
+    const xcb_atom_t netName = atom("_NET_WM_NAME"), utf8 = atom("UTF8_STRING");
+    if (netName != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, netName, utf8, 8, 0, nullptr);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_flush(c);
+}
+
+class MessageBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        keepEmptyCaption(*this);
+    }
+};
+
 }  // namespace
 
 int QtDialogs::messageBox(const MessageBoxRequest& r) {
-    QMessageBox box(qtIcon(r.icon), toQt(r.title), toQt(r.text));
+    MessageBox box(qtIcon(r.icon), toQt(r.title), toQt(r.text));
     const std::vector<int> answers = buttonAnswers(r.buttons);
     for (int a : answers) {
         QPushButton* b = box.addButton(standardButton(a));

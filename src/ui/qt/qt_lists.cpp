@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/number_read.h"
 #include "base/text.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/qt_window_system.h"
@@ -57,7 +58,7 @@ class TabStopDelegate : public QStyledItemDelegate {
 QVariant ListEntries::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     if (role == Qt::DisplayRole) return text(index.row());
-    if (role == kDataRole) return itemData(index.row());
+    if (role == kDataRole) return entryData(index.row());
     return {};
 }
 
@@ -145,7 +146,7 @@ std::optional<PropertyValue> listElementProperty(const ElementRecord& r,
 }
 
 bool setListElementProperty(ElementRecord& r, std::string_view upperName, const PropertyValue& v) {
-    const double n = v.numeric ? v.number : std::atof(v.text.c_str());
+    const double n = v.numeric ? v.number : leadingNumberEitherMark(v.text);
     const int index = std::isfinite(n) ? static_cast<int>(std::clamp(n, -1.0, 2e9)) : -1;
     if (auto* c = qobject_cast<QComboBox*>(r.widget.data())) {
         if (upperName == "LISTINDEX") {
@@ -284,7 +285,7 @@ std::vector<ListEntry> QtListSystem::entries(int e) const {
 
 std::int32_t QtListSystem::data(int e, int i) const {
     if (i < 0 || i >= count(e)) return 0;
-    if (ListBox* l = listBox(e)) return l->entries().itemData(i);
+    if (ListBox* l = listBox(e)) return l->entries().entryData(i);
     if (QComboBox* c = combo(e)) return c->itemData(i).toInt();
     return 0;
 }
@@ -292,7 +293,7 @@ std::int32_t QtListSystem::data(int e, int i) const {
 void QtListSystem::setData(int e, int i, std::int32_t value) {
     if (i < 0 || i >= count(e)) return;
     if (ListBox* l = listBox(e))
-        l->entries().setItemData(i, value);
+        l->entries().setEntryData(i, value);
     else if (QComboBox* c = combo(e))
         c->setItemData(i, value);
 }

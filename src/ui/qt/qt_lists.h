@@ -28,9 +28,9 @@ class ListEntries : public QAbstractListModel {
     QVariant data(const QModelIndex& index, int role) const override;
 
     const QString& text(int i) const { return texts_[static_cast<std::size_t>(i)]; }
-    std::int32_t itemData(int i) const { return data_[static_cast<std::size_t>(i)]; }
+    std::int32_t entryData(int i) const { return data_[static_cast<std::size_t>(i)]; }
     void setText(int i, const QString& t);
-    void setItemData(int i, std::int32_t v) { data_[static_cast<std::size_t>(i)] = v; }
+    void setEntryData(int i, std::int32_t v) { data_[static_cast<std::size_t>(i)] = v; }
     void insert(int i, const QString& t);
     void remove(int i);
     void clear();

@@ -19,6 +19,8 @@
 #include <utility>
 
 #include "base/cp1252.h"
+#include "base/number_read.h"
+#include "base/text.h"
 #include "interp/errors.h"
 #include "interp/runtime.h"
 #include "platform/system_error.h"
@@ -342,41 +344,48 @@ void QtPrinter::setSetting(PrinterSetting which, int value) {
     }
 }
 
+// Property names are the platform's, compared without letter case: the DRUCKER targets pass a
+// name that the property table does not know upper-cased, as windows take it.
 std::optional<PropertyValue> QtPrinter::property(std::string_view name) const {
     const DrawState& st = surface_.drawState();
-    if (name == "FontName") return PropertyValue::str(st.font.name);
-    if (name == "FontSize") return PropertyValue::num(st.font.size);
-    if (name == "FontBold") return PropertyValue::num(st.font.bold ? -1 : 0);
-    if (name == "FontItalic") return PropertyValue::num(st.font.italic ? -1 : 0);
-    if (name == "FontUnderline") return PropertyValue::num(st.font.underline ? -1 : 0);
-    if (name == "ForeColor") return PropertyValue::num(st.foreColour);
-    if (name == "FillColor") return PropertyValue::num(st.fillColour);
-    if (name == "FillStyle") return PropertyValue::num(st.fillStyle);
-    if (name == "DrawWidth") return PropertyValue::num(st.drawWidth);
-    if (name == "DrawStyle") return PropertyValue::num(st.drawStyle);
-    if (name == "DeviceName") return PropertyValue::str(this->name());
-    if (name == "Page") return PropertyValue::num(page_);
+    const auto is = [name](std::string_view known) { return equalsNoCase(name, known); };
+    if (is("FontName")) return PropertyValue::str(st.font.name);
+    if (is("FontSize")) return PropertyValue::num(st.font.size);
+    if (is("FontBold")) return PropertyValue::num(st.font.bold ? -1 : 0);
+    if (is("FontItalic")) return PropertyValue::num(st.font.italic ? -1 : 0);
+    if (is("FontUnderline")) return PropertyValue::num(st.font.underline ? -1 : 0);
+    if (is("FontStrikethru")) return PropertyValue::num(st.font.strikeout ? -1 : 0);
+    if (is("ForeColor")) return PropertyValue::num(st.foreColour);
+    if (is("FillColor")) return PropertyValue::num(st.fillColour);
+    if (is("FillStyle")) return PropertyValue::num(st.fillStyle);
+    if (is("DrawWidth")) return PropertyValue::num(st.drawWidth);
+    if (is("DrawStyle")) return PropertyValue::num(st.drawStyle);
+    if (is("DeviceName")) return PropertyValue::str(this->name());
+    if (is("Page")) return PropertyValue::num(page_);
     return std::nullopt;
 }
 
 bool QtPrinter::setProperty(std::string_view name, const PropertyValue& v) {
     DrawState& st = surface_.state();
-    const double n = v.numeric ? v.number : std::atof(v.text.c_str());
-    if (name == "FontName")
+    const double n = v.numeric ? v.number : leadingNumberEitherMark(v.text);
+    const auto is = [name](std::string_view known) { return equalsNoCase(name, known); };
+    if (is("FontName"))
         st.font.name = v.text;
-    else if (name == "FontSize" && n > 0 && n < 2000)
+    else if (is("FontSize") && n > 0 && n < 2000)
         st.font.size = n;
-    else if (name == "FontBold")
+    else if (is("FontBold"))
         st.font.bold = n != 0;
-    else if (name == "FontItalic")
+    else if (is("FontItalic"))
         st.font.italic = n != 0;
-    else if (name == "FontUnderline")
+    else if (is("FontUnderline"))
         st.font.underline = n != 0;
-    else if (name == "ForeColor")
+    else if (is("FontStrikethru"))
+        st.font.strikeout = n != 0;
+    else if (is("ForeColor"))
         st.foreColour = static_cast<ColourNumber>(n);
-    else if (name == "FillColor")
+    else if (is("FillColor"))
         st.fillColour = static_cast<ColourNumber>(n);
-    else if (name == "DrawWidth" && n >= 0 && n <= 10000)
+    else if (is("DrawWidth") && n >= 0 && n <= 10000)
         st.drawWidth = static_cast<int>(n);
     else
         return false;

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <limits>
 
+#include "base/number_read.h"
+#include "base/number_text.h"
 #include "base/text.h"
 #include "ui/qt/display_window.h"
 #include "ui/qt/picture_box.h"
@@ -37,23 +39,10 @@ int toInt(double v) {
     return static_cast<int>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
 }
 
-double numberOf(const PV& v) {
-    if (v.numeric) return v.number;
-    try {
-        std::string t = v.text;
-        std::replace(t.begin(), t.end(), ',', '.');
-        return std::stod(t);
-    } catch (...) {
-        return 0;
-    }
-}
+double numberOf(const PV& v) { return v.numeric ? v.number : leadingNumberEitherMark(v.text); }
 
-std::string textOf(const PV& v) {
-    if (!v.numeric) return v.text;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v.number);
-    return buf;
-}
+// A number put into a text property reads as the script writes numbers (decimal comma).
+std::string textOf(const PV& v) { return v.numeric ? formatNumber(v.number) : v.text; }
 
 PV yesNo(bool b) { return PV::num(b ? -1 : 0); }
 

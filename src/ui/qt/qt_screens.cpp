@@ -44,6 +44,8 @@ void connectScreens(Runtime& rt) {
         return out;
     };
     s.pointer = [](int& x, int& y) {
+        // The offscreen platform has no pointer of its own: the runtime's kept one stays.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
         const QPoint p = QCursor::pos();
         x = p.x();
         y = p.y();

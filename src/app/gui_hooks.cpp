@@ -86,6 +86,7 @@ void deferToGui(Runtime& rt, GuiLoader& gui, bool display) {
     };
     loadOnCall(rt.ipc->dde.connect, gui);
     loadOnCall(rt.ipc->sendExternalMessage, gui);
+    loadOnCall(rt.ipc->sendMessageToProcess, gui);
     setServiceSource([loader = &gui] {
         setServiceSource(nullptr);  // the Qt side sets the real source; no second try
         loader->load();
@@ -110,6 +111,7 @@ void deferToGui(Runtime& rt, GuiLoader& gui, bool display) {
         loadOnCall(screen.pointer, gui);
         loadOnCall(screen.mouseButtons, gui);
         loadOnCall(screen.pixelColour, gui);
+        loadOnCall(screen.styleMetric, gui);
         loadOnCall(g.desktopSystemColour, gui);
     }
 

@@ -30,15 +30,15 @@ struct ForeignKeyStroke {
 
 // What the window and the window manager say about a window, for its style bits.
 struct WindowFacts {
-    bool topLevel = true;   // a window of its own on the desktop, not a part of another one
-    bool shown = false;     // mapped, or iconified (an iconified X11 window is unmapped)
+    bool topLevel = true;  // a window of its own on the desktop, not a part of another one
+    bool shown = false;    // mapped, or iconified (an iconified X11 window is unmapped)
     bool iconic = false;
     bool maximised = false;  // both ways
     bool above = false, skipTaskbar = false, modal = false;
     bool translucent = false;  // it has an opacity below 100 %
     bool popup = false;        // override-redirect: menus, tool tips, splash screens
     bool takesInput = true;    // the input hint: false when it refuses the keyboard focus
-    std::string type;          // the window type after _NET_WM_WINDOW_TYPE_ ("NORMAL", "DIALOG" …)
+    std::string type;  // the window type after _NET_WM_WINDOW_TYPE_ ("NORMAL", "DIALOG" …)
     // The frame parts it asks for (the Motif hints), frame:: bits; all when it does not say.
     int frame = 0x7F;
 };

@@ -84,7 +84,8 @@ bool readProcess(pid_t pid, ProcessRecord& out) {
     r.nice = std::atoi(f[16].c_str());
     r.threads = std::atoi(f[17].c_str());
     // utime and stime are fields 14 and 15, starttime field 22.
-    r.cpuTicks = std::strtoull(f[11].c_str(), nullptr, 10) + std::strtoull(f[12].c_str(), nullptr, 10);
+    r.cpuTicks =
+        std::strtoull(f[11].c_str(), nullptr, 10) + std::strtoull(f[12].c_str(), nullptr, 10);
     if (f.size() > 19) r.startTicks = std::strtoull(f[19].c_str(), nullptr, 10);
     if (f.size() > 38) {
         const int policy = std::atoi(f[38].c_str());

@@ -380,8 +380,8 @@ class X11Windows : public ForeignWindows {
         f.skipTaskbar = hasState(w, stateSkipTaskbar_);
         f.modal = hasState(w, stateModal_);
         const std::vector<long> opacity = cardinals(w, opacity_);
-        f.translucent = !opacity.empty() && (static_cast<unsigned long>(opacity[0]) & 0xFFFFFFFFu) <
-                                                0xFFFFFFFFu;
+        f.translucent = !opacity.empty() &&
+                        (static_cast<unsigned long>(opacity[0]) & 0xFFFFFFFFu) < 0xFFFFFFFFu;
         f.popup = a.override_redirect != 0;
         f.takesInput = inputHint(w);
         const std::vector<long> types = atoms(w, windowType_);

@@ -55,8 +55,8 @@ void setTransparency(Runtime& rt, const StandInWindow& target, WindowHandle hand
         return;
     }
     if (!std::isfinite(percent)) return;
-    foreignWindows(rt).setOpacity(handle, static_cast<int>(std::clamp(std::nearbyint(percent), 0.0,
-                                                                       100.0)));
+    foreignWindows(rt).setOpacity(
+        handle, static_cast<int>(std::clamp(std::nearbyint(percent), 0.0, 100.0)));
 }
 
 void aktivesFenster(Runtime& rt, std::string& parameter) {
@@ -123,7 +123,8 @@ void aktivesFenster(Runtime& rt, std::string& parameter) {
                 return;
             case 'P':
                 if (target.valid())
-                    setTransparency(rt, target, static_cast<WindowHandle>(handle), Rechne(rt, value));
+                    setTransparency(rt, target, static_cast<WindowHandle>(handle),
+                                    Rechne(rt, value));
                 break;
             default:
                 break;
@@ -132,7 +133,8 @@ void aktivesFenster(Runtime& rt, std::string& parameter) {
     StandInWindow target(rt, handle);
     if (!target.valid()) return;
     const auto whole = [](double v) {
-        return std::isfinite(v) ? static_cast<int>(std::clamp(std::nearbyint(v), -1.0e6, 1.0e6)) : 0;
+        return std::isfinite(v) ? static_cast<int>(std::clamp(std::nearbyint(v), -1.0e6, 1.0e6))
+                                : 0;
     };
     if (haveX || haveY || haveW || haveH) {
         PixelRect r;

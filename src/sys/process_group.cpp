@@ -75,8 +75,8 @@ std::string usage(Runtime& rt, const ProcessRecord& p) {
     last.cpuTicks = p.cpuTicks;
     last.at = now;
     if (elapsed == 0) return "0";
-    const double share = 100.0 * static_cast<double>(used) /
-                         (static_cast<double>(elapsed) * processorCount());
+    const double share =
+        100.0 * static_cast<double>(used) / (static_cast<double>(elapsed) * processorCount());
     return std::to_string(std::lround(std::min(share, 100.0)));
 }
 

@@ -6,9 +6,9 @@
 #include "interp/runtime.h"
 #include "sys/standin_tables.h"
 #include "sys/standin_window_target.h"
-#include "sys/system_metrics.h"
 #include "sys/sys_names.h"
 #include "sys/sys_state.h"
+#include "sys/system_metrics.h"
 #include "ui/input_state.h"
 #include "ui/window_system.h"
 

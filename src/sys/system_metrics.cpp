@@ -16,22 +16,22 @@ namespace {
 // The indices by their classic names.
 namespace sm {
 inline constexpr int CxScreen = 0, CyScreen = 1, CxVScroll = 2, CyHScroll = 3, CyCaption = 4,
-                     CxBorder = 5, CyBorder = 6, CxFixedFrame = 7, CyFixedFrame = 8,
-                     CyVThumb = 9, CxHThumb = 10, CxIcon = 11, CyIcon = 12, CxCursor = 13,
-                     CyCursor = 14, CyMenu = 15, CxFullScreen = 16, CyFullScreen = 17,
-                     MousePresent = 19, CyVScroll = 20, CxHScroll = 21, SwapButton = 23,
-                     CxMin = 28, CyMin = 29, CxSize = 30, CySize = 31, CxFrame = 32, CyFrame = 33,
-                     CxMinTrack = 34, CyMinTrack = 35, CxDoubleClk = 36, CyDoubleClk = 37,
-                     CxIconSpacing = 38, CyIconSpacing = 39, CMouseButtons = 43, CxEdge = 45,
-                     CyEdge = 46, CxMinSpacing = 47, CyMinSpacing = 48, CxSmIcon = 49,
-                     CySmIcon = 50, CySmCaption = 51, CxSmSize = 52, CySmSize = 53,
-                     CxMenuSize = 54, CyMenuSize = 55, Arrange = 56, CxMinimized = 57,
-                     CyMinimized = 58, CxMaxTrack = 59, CyMaxTrack = 60, CxMaximized = 61,
-                     CyMaximized = 62, Network = 63, CxDrag = 68, CyDrag = 69, CxMenuCheck = 71,
-                     CyMenuCheck = 72, MouseWheelPresent = 75, XVirtualScreen = 76,
-                     YVirtualScreen = 77, CxVirtualScreen = 78, CyVirtualScreen = 79,
-                     CMonitors = 80, SameDisplayFormat = 81, CxFocusBorder = 83,
-                     CyFocusBorder = 84, CxPaddedBorder = 92;
+                     CxBorder = 5, CyBorder = 6, CxFixedFrame = 7, CyFixedFrame = 8, CyVThumb = 9,
+                     CxHThumb = 10, CxIcon = 11, CyIcon = 12, CxCursor = 13, CyCursor = 14,
+                     CyMenu = 15, CxFullScreen = 16, CyFullScreen = 17, MousePresent = 19,
+                     CyVScroll = 20, CxHScroll = 21, SwapButton = 23, CxMin = 28, CyMin = 29,
+                     CxSize = 30, CySize = 31, CxFrame = 32, CyFrame = 33, CxMinTrack = 34,
+                     CyMinTrack = 35, CxDoubleClk = 36, CyDoubleClk = 37, CxIconSpacing = 38,
+                     CyIconSpacing = 39, CMouseButtons = 43, CxEdge = 45, CyEdge = 46,
+                     CxMinSpacing = 47, CyMinSpacing = 48, CxSmIcon = 49, CySmIcon = 50,
+                     CySmCaption = 51, CxSmSize = 52, CySmSize = 53, CxMenuSize = 54,
+                     CyMenuSize = 55, Arrange = 56, CxMinimized = 57, CyMinimized = 58,
+                     CxMaxTrack = 59, CyMaxTrack = 60, CxMaximized = 61, CyMaximized = 62,
+                     Network = 63, CxDrag = 68, CyDrag = 69, CxMenuCheck = 71, CyMenuCheck = 72,
+                     MouseWheelPresent = 75, XVirtualScreen = 76, YVirtualScreen = 77,
+                     CxVirtualScreen = 78, CyVirtualScreen = 79, CMonitors = 80,
+                     SameDisplayFormat = 81, CxFocusBorder = 83, CyFocusBorder = 84,
+                     CxPaddedBorder = 92;
 }  // namespace sm
 
 // The classic style sizes at 96 dpi, for the indices that a widget style answers.

@@ -10,8 +10,8 @@
 #include "platform/foreign_windows.h"
 #include "sys/foreign_access.h"
 #include "sys/foreign_window_search.h"
-#include "sys/sys_names.h"
 #include "sys/standin_window_target.h"
+#include "sys/sys_names.h"
 #include "sys/sys_state.h"
 #include "sys/window_message_send.h"
 #include "sys/window_styles.h"
@@ -83,8 +83,7 @@ std::string readWindow(Runtime& rt, const Bracket& br) {
     if (!there) return {};
     if (item == "SICHTBAR") return w.visible(h) ? "1" : "0";
     if (item == "FLAGS") return std::to_string(static_cast<std::int32_t>(styleOf(w, h).style));
-    if (item == "FLAGSX")
-        return std::to_string(static_cast<std::int32_t>(styleOf(w, h).extended));
+    if (item == "FLAGSX") return std::to_string(static_cast<std::int32_t>(styleOf(w, h).extended));
     // The instance handle: the window that stands for the window's program instance.
     if (item == "TASKID") return std::to_string(w.instanceLeader(h));
     if (item == "PROZESSID") return std::to_string(w.processId(h));

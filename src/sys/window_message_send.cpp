@@ -64,7 +64,8 @@ void toScript(Runtime& rt, std::int64_t pid, std::uint32_t message, std::int64_t
         receiveWindowMessage(rt, message, wParam, lParam);
         return;
     }
-    if (rt.ipc->sendMessageToProcess) rt.ipc->sendMessageToProcess(rt, pid, message, wParam, lParam);
+    if (rt.ipc->sendMessageToProcess)
+        rt.ipc->sendMessageToProcess(rt, pid, message, wParam, lParam);
 }
 
 void toOwnWindow(Runtime& rt, StandInWindow& target, std::uint32_t m, std::int64_t wParam,
@@ -203,8 +204,8 @@ void sendSystemCommand(Runtime& rt, WindowHandle handle, std::int64_t code) {
     }
 }
 
-void sendWindowMessage(Runtime& rt, WindowHandle handle, std::uint32_t message,
-                       std::int64_t wParam, std::int64_t lParam) {
+void sendWindowMessage(Runtime& rt, WindowHandle handle, std::uint32_t message, std::int64_t wParam,
+                       std::int64_t lParam) {
     StandInWindow target(rt, handle);
     if (!target.valid()) return;
     if (message == wm::SysCommand) {

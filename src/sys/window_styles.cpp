@@ -13,9 +13,8 @@ struct FramePart {
     std::uint32_t bits;
 };
 constexpr FramePart kFrameParts[] = {
-    {frame::Border, Border},         {frame::Title, Caption},
-    {frame::Menu, SysMenu},          {frame::Resize, ThickFrame},
-    {frame::Minimise, MinimizeBox},  {frame::Maximise, MaximizeBox},
+    {frame::Border, Border},     {frame::Title, Caption},        {frame::Menu, SysMenu},
+    {frame::Resize, ThickFrame}, {frame::Minimise, MinimizeBox}, {frame::Maximise, MaximizeBox},
 };
 
 }  // namespace

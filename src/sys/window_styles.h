@@ -10,11 +10,11 @@ namespace orbek {
 
 namespace wstyle_bits {
 inline constexpr std::uint32_t Popup = 0x80000000, Child = 0x40000000, Minimize = 0x20000000,
-                               Visible = 0x10000000, Disabled = 0x08000000,
-                               Maximize = 0x01000000, Border = 0x00800000,
-                               DlgFrame = 0x00400000, Caption = Border | DlgFrame,
-                               SysMenu = 0x00080000, ThickFrame = 0x00040000,
-                               MinimizeBox = 0x00020000, MaximizeBox = 0x00010000;
+                               Visible = 0x10000000, Disabled = 0x08000000, Maximize = 0x01000000,
+                               Border = 0x00800000, DlgFrame = 0x00400000,
+                               Caption = Border | DlgFrame, SysMenu = 0x00080000,
+                               ThickFrame = 0x00040000, MinimizeBox = 0x00020000,
+                               MaximizeBox = 0x00010000;
 inline constexpr std::uint32_t ExDlgModalFrame = 0x1, ExTopmost = 0x8, ExToolWindow = 0x80,
                                ExAppWindow = 0x40000, ExLayered = 0x80000;
 }  // namespace wstyle_bits

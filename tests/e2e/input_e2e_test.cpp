@@ -151,13 +151,13 @@ TEST(InputE2E, VerschiebenDragsWithTheMouse) {
               "39,89792;30,10833");
     // Without W (the rubber band) a press on the background is the window's button-down event.
     // 60 -> 70 mm are 227 -> 265 pixels (10,05 mm), 60 -> 65 mm 227 -> 246 pixels (5,03 mm).
-    EXPECT_EQ(messageOf(kWindow +
-                        "Mauszeiger\tAS X'60' Y'60' T'17'\nMauszeiger\tAS X'70' Y'65'\n"
-                        "Mauszeiger\tAS T'33'\nMauszeiger\tAS X'90' Y'70'\n"
-                        "Meldung\t[Anzeige.X];[Anzeige.Y]|IN\nAbbruch\tC\n"
-                        "Marke\tAnzeige_Rundbogen_links\nVariable\tAnzeige.VERSCHIEBEN=1\n"
-                        "Zurueck\n"),
-              "10,05;5,03");
+    EXPECT_EQ(
+        messageOf(kWindow + "Mauszeiger\tAS X'60' Y'60' T'17'\nMauszeiger\tAS X'70' Y'65'\n"
+                            "Mauszeiger\tAS T'33'\nMauszeiger\tAS X'90' Y'70'\n"
+                            "Meldung\t[Anzeige.X];[Anzeige.Y]|IN\nAbbruch\tC\n"
+                            "Marke\tAnzeige_Rundbogen_links\nVariable\tAnzeige.VERSCHIEBEN=1\n"
+                            "Zurueck\n"),
+        "10,05;5,03");
 }
 
 TEST(InputE2E, WaitingScriptEndsFromAClickRoutine) {

@@ -361,8 +361,8 @@ TEST(TrayE2E, ClicksOnTheIconRaiseButtonEvents) {
     const std::string docks = dir.file("docks.txt");
     ScopedEnv env;
     env.set("DISPLAY", xvfb.name());
-    const pid_t area = startProgram(std::string(ORBEK_BINARY_DIR) + "/orbek_tray_standin",
-                                    {docks, "L-M-RR"});
+    const pid_t area =
+        startProgram(std::string(ORBEK_BINARY_DIR) + "/orbek_tray_standin", {docks, "L-M-RR"});
     ASSERT_GT(area, 0);
     ASSERT_TRUE(waitForFile(docks, 5000));
     const auto logs = [](const char* label, const char* mark) {

@@ -290,8 +290,9 @@ TEST(SysE2E, RegisteredMessageNumbersAreSharedBetweenScripts) {
                 "^M\n°1.3\nDateiSchreiben\tm.txt|[MESSAGEANMELDEN Orbek-Test];"
                 "[MESSAGEANMELDEN orbek-test];[MESSAGEANMELDEN Anderer Name];"
                 "[MESSAGEANMELDEN oBMessage];<[MESSAGEANMELDEN]>|A\n");
-    writeScript(dir.file("n.ob3"), "^N\n°1.3\nDateiSchreiben\tm.txt|[MESSAGEANMELDEN Anderer "
-                                   "Name];[MESSAGEANMELDEN Dritter]|A\n");
+    writeScript(dir.file("n.ob3"),
+                "^N\n°1.3\nDateiSchreiben\tm.txt|[MESSAGEANMELDEN Anderer "
+                "Name];[MESSAGEANMELDEN Dritter]|A\n");
     const std::string environment = "XDG_RUNTIME_DIR='" + runtimeDir + "'";
     EXPECT_EQ(runOrbekWith(dir, "m", "", environment, "").exitCode, 0);
     EXPECT_EQ(runOrbekWith(dir, "n", "", environment, "").exitCode, 0);

@@ -90,8 +90,7 @@ bool sendMessageToProcess(const QDBusConnection& bus, std::int64_t pid, std::uin
     m.setArguments({static_cast<uint>(number), static_cast<qlonglong>(wParam),
                     static_cast<qlonglong>(lParam)});
     m.setAutoStartService(false);
-    return bus.call(m, QDBus::BlockWithGui, kDeliverTimeoutMs).type() ==
-           QDBusMessage::ReplyMessage;
+    return bus.call(m, QDBus::BlockWithGui, kDeliverTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
 }  // namespace orbek

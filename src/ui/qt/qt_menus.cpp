@@ -289,10 +289,9 @@ void QtMenuSystem::tellTrayClick(TrayClick click, bool rightRepeated) {
     if (events.empty() || !trayEvent) return;
     trayEvent(events.front());
     for (std::size_t i = 1; i < events.size(); ++i)
-        QTimer::singleShot(static_cast<int>(i) * kTrayButtonUpDelayMs, this,
-                           [this, e = events[i]] {
-                               if (trayEvent && trayIcon_) trayEvent(e);
-                           });
+        QTimer::singleShot(static_cast<int>(i) * kTrayButtonUpDelayMs, this, [this, e = events[i]] {
+            if (trayEvent && trayIcon_) trayEvent(e);
+        });
 }
 
 bool QtMenuSystem::trayChange(std::string_view tip, std::string_view iconFile) {

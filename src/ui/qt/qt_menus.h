@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ui/menu_system.h"
-#include "ui/tray_clicks.h"
 #include "ui/qt/picture_cache.h"
+#include "ui/tray_clicks.h"
 
 class QAction;
 class QMenu;

@@ -211,9 +211,7 @@ bool QtPictureBuffer::loadCard(int index, int mode) {
     return present();
 }
 
-bool QtPictureBuffer::loadProgramIcon() {
-    return take(programIcon(), kPictureIcon);
-}
+bool QtPictureBuffer::loadProgramIcon() { return take(programIcon(), kPictureIcon); }
 
 bool QtPictureBuffer::loadClipboard() {
     if (!guiThere()) return false;

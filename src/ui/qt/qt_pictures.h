@@ -45,7 +45,6 @@ class QtPictureBuffer : public PictureBuffer {
     bool take(const QImage& image, int type);
 
   private:
-
     QImage image_;
     QColor background_ = Qt::white;
     int type_ = kPictureNone;

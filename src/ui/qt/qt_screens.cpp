@@ -38,7 +38,7 @@ int styleMetric(int index) {
         case 30:  // caption button width
         case 31:  // caption button height
             return pm(QStyle::PM_TitleBarHeight);
-        case 7:   // fixed frame
+        case 7:  // fixed frame
         case 8:
         case 32:  // sizing frame
         case 33:
@@ -57,8 +57,9 @@ int styleMetric(int index) {
             return pm(QStyle::PM_IndicatorWidth);
         case 15: {  // menu bar height: a line of the menu font with the bar's margins
             if (!style) return -1;
-            const int margins = 2 * (pm(QStyle::PM_MenuBarVMargin) + pm(QStyle::PM_MenuBarPanelWidth) +
-                                     pm(QStyle::PM_MenuBarItemSpacing));
+            const int margins =
+                2 * (pm(QStyle::PM_MenuBarVMargin) + pm(QStyle::PM_MenuBarPanelWidth) +
+                     pm(QStyle::PM_MenuBarItemSpacing));
             return QFontMetrics(QApplication::font("QMenuBar")).height() + margins;
         }
         case 36:  // double-click and drag distances

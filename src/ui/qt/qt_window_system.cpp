@@ -23,12 +23,12 @@
 #include "base/text.h"
 #include "platform/win_path.h"
 #include "ui/qt/display_window.h"
-#include "ui/qt/window_animation.h"
 #include "ui/qt/picture_box.h"
 #include "ui/qt/qt_lists.h"
 #include "ui/qt/qt_menus.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/text_field.h"
+#include "ui/qt/window_animation.h"
 #include "ui/units.h"
 #include "ui/window_core.h"
 

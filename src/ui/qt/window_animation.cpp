@@ -1,10 +1,12 @@
-// Fades animate the window's opacity; rolls, slides and the centre growth animate its geometry
-// from a one-pixel strip (or point) to its full rectangle, backwards when it is hidden.
+// Fades animate the window's opacity. Rolls, slides and the centre growth reveal the window
+// through a mask that grows from a one-pixel strip (or point) to the whole window, backwards when
+// it is hidden; the window keeps its size throughout, so its drawing stays as it is.
 #include "ui/qt/window_animation.h"
 
 #include <QEventLoop>
 #include <QPointer>
-#include <QPropertyAnimation>
+#include <QRegion>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <algorithm>
 
@@ -12,11 +14,11 @@ namespace orbek {
 
 namespace {
 
-// The rectangle the window starts from when it appears (ends in when it goes).
+// The part of the window (its own coordinates) shown when it starts to appear.
 QRect collapsed(const QRect& full, int flags) {
     if (flags & animflag::Centre) return QRect(full.center(), QSize(1, 1));
     QRect r = full;
-    if (flags & animflag::HorPositive) r.setWidth(1);           // grows to the right
+    if (flags & animflag::HorPositive) r.setWidth(1);            // grows to the right
     if (flags & animflag::HorNegative) r.setLeft(full.right());  // grows to the left
     if (flags & animflag::VerPositive) r.setHeight(1);           // grows downwards
     if (flags & animflag::VerNegative) r.setTop(full.bottom());  // grows upwards
@@ -29,27 +31,39 @@ void animateWindow(QWidget& window, int flags, int milliseconds) {
     const bool hiding = (flags & animflag::Hide) != 0;
     if (window.isVisible() != hiding) return;
     QPointer<QWidget> w(&window);
-    const QRect full = window.geometry();
+    const QRect full = window.rect();
     const double opacity = window.windowOpacity();
-    const QSize minimum = window.minimumSize();
-    const int duration = std::max(milliseconds, 0);
+    const QRegion shape = window.mask();  // a rounded or colour-keyed window keeps its shape
+    const QRect from = collapsed(full, flags);
 
-    QPropertyAnimation animation;  // not a child: an event routine may close the window
-    animation.setTargetObject(&window);
-    animation.setDuration(duration);
+    QVariantAnimation animation;  // not a child: an event routine may close the window
+    animation.setDuration(std::max(milliseconds, 0));
+    bool animated = true;
     if (flags & animflag::Blend) {
-        animation.setPropertyName("windowOpacity");
         animation.setStartValue(hiding ? opacity : 0.0);
         animation.setEndValue(hiding ? 0.0 : opacity);
-    } else if (const QRect from = collapsed(full, flags); from != full) {
-        window.setMinimumSize(1, 1);  // the strip may be smaller than the window's limits
-        animation.setPropertyName("geometry");
+        QObject::connect(&animation, &QVariantAnimation::valueChanged, &window,
+                         [w](const QVariant& v) {
+                             if (w) w->setWindowOpacity(v.toDouble());
+                         });
+    } else if (from != full) {
         animation.setStartValue(hiding ? full : from);
         animation.setEndValue(hiding ? from : full);
+        QObject::connect(&animation, &QVariantAnimation::valueChanged, &window,
+                         [w, shape](const QVariant& v) {
+                             if (!w) return;
+                             const QRegion part(v.toRect());
+                             w->setMask(shape.isEmpty() ? part : part.intersected(shape));
+                         });
+    } else {
+        animated = false;
     }
-    if (!animation.propertyName().isEmpty()) {
+    if (animated) {
         if (!hiding) {
-            window.setProperty(animation.propertyName().constData(), animation.startValue());
+            if (flags & animflag::Blend)
+                window.setWindowOpacity(0.0);
+            else
+                window.setMask(QRegion(from));
             window.show();
             if (flags & animflag::Activate) window.activateWindow();
         }
@@ -61,8 +75,10 @@ void animateWindow(QWidget& window, int flags, int milliseconds) {
     }
     if (!w) return;  // an event routine closed the window meanwhile
     if (hiding) w->hide();
-    w->setMinimumSize(minimum);
-    w->setGeometry(full);
+    if (shape.isEmpty())
+        w->clearMask();
+    else
+        w->setMask(shape);
     w->setWindowOpacity(opacity);
 }
 

@@ -15,7 +15,7 @@ inline constexpr int HorPositive = 0x1, HorNegative = 0x2, VerPositive = 0x4, Ve
 
 // Plays the animation on `window` and waits for its end, letting events run meanwhile. Without
 // Hide the window appears during the animation, with it it is hidden at the end; a window
-// already in that state is left alone. Its geometry and opacity are what they were before once
+// already in that state is left alone. Its shape and opacity are what they were before once
 // the animation is over.
 void animateWindow(QWidget& window, int flags, int milliseconds);
 

@@ -54,6 +54,8 @@ void animateWindow(QWidget& window, int flags, int milliseconds) {
                              if (!w) return;
                              const QRegion part(v.toRect());
                              w->setMask(shape.isEmpty() ? part : part.intersected(shape));
+                             // The part just uncovered is drawn now, not after the animation.
+                             w->repaint();
                          });
     } else {
         animated = false;

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QWindow>
 
 #include "ui/qt/display_window.h"
@@ -16,10 +15,14 @@ namespace orbek {
 
 namespace {
 
+// The drag in progress is a child of the window system under this name.
+const QString kName = QStringLiteral("orbek-pointer-drag");
+
 class PointerDrag : public QObject {
   public:
     PointerDrag(QtWindowSystem& ws, int obj, QPoint pointer)
-        : ws_(ws), obj_(obj), startPointer_(pointer) {
+        : QObject(&ws), ws_(ws), obj_(obj), startPointer_(pointer) {
+        setObjectName(kName);
         if (DisplayWindow* w = ws.window(obj))
             startWindow_ = w->pos();
         else
@@ -62,19 +65,17 @@ class PointerDrag : public QObject {
     MmRect startElement_;
 };
 
-QPointer<PointerDrag> running;
-
 }  // namespace
 
 void startPointerDrag(QtWindowSystem& ws, int obj) {
     DisplayWindow* w = ws.window(obj);
     if (!w && !ws.elementExists(obj)) return;
-    delete running.data();
+    delete ws.findChild<QObject*>(kName, Qt::FindDirectChildrenOnly);
     // The window manager moves a window itself when it can (a press is in progress).
     if (w && w->windowHandle() && w->windowHandle()->startSystemMove()) return;
     int x = 0, y = 0;
     ws.pointerPos(x, y);
-    running = new PointerDrag(ws, obj, QPoint(x, y));
+    new PointerDrag(ws, obj, QPoint(x, y));  // ends itself when the button comes up
 }
 
 }  // namespace orbek

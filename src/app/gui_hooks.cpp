@@ -91,6 +91,7 @@ void deferToGui(Runtime& rt, GuiLoader& gui, bool display) {
     loadOnCall(rt.sys->clipboardFormats.get, gui);
     loadOnCall(rt.ipc->dde.connect, gui);
     loadOnCall(rt.ipc->sendExternalMessage, gui);
+    loadOnCall(rt.ipc->sendMessageToProcess, gui);
     setServiceSource([loader = &gui] {
         setServiceSource(nullptr);  // the Qt side sets the real source; no second try
         loader->load();
@@ -113,6 +114,7 @@ void deferToGui(Runtime& rt, GuiLoader& gui, bool display) {
         loadOnCall(screen.pointer, gui);
         loadOnCall(screen.mouseButtons, gui);
         loadOnCall(screen.pixelColour, gui);
+        loadOnCall(screen.styleMetric, gui);
         loadOnCall(g.desktopSystemColour, gui);
     }
 

@@ -28,6 +28,27 @@ struct ForeignKeyStroke {
     bool shift = false, control = false, alt = false;
 };
 
+// What the window and the window manager say about a window, for its style bits.
+struct WindowFacts {
+    bool topLevel = true;  // a window of its own on the desktop, not a part of another one
+    bool shown = false;    // mapped, or iconified (an iconified X11 window is unmapped)
+    bool iconic = false;
+    bool maximised = false;  // both ways
+    bool above = false, skipTaskbar = false, modal = false;
+    bool translucent = false;  // it has an opacity below 100 %
+    bool popup = false;        // override-redirect: menus, tool tips, splash screens
+    bool takesInput = true;    // the input hint: false when it refuses the keyboard focus
+    std::string type;  // the window type after _NET_WM_WINDOW_TYPE_ ("NORMAL", "DIALOG" …)
+    // The frame parts it asks for (the Motif hints), frame:: bits; all when it does not say.
+    int frame = 0x7F;
+};
+
+// Parts of a window's frame and what the window manager lets the user do with it.
+namespace frame {
+inline constexpr int Border = 1, Title = 2, Menu = 4, Resize = 8, Minimise = 16, Maximise = 32,
+                     Close = 64, All = 0x7F;
+}
+
 // A captured picture: 32-bit pixels 0xAARRGGBB, row by row.
 struct CapturedImage {
     int width = 0, height = 0;
@@ -69,6 +90,27 @@ class ForeignWindows {
     virtual bool maximize(WindowHandle w, bool on) = 0;
     virtual bool setShown(WindowHandle w, bool shown) = 0;
     virtual bool close(WindowHandle w) = 0;  // asks politely (WM_DELETE_WINDOW)
+
+    // Style facts; false when the window does not exist.
+    virtual bool facts(WindowHandle, WindowFacts&) { return false; }
+    // Sets the frame parts (frame:: bits) the window asks the window manager for.
+    virtual bool setFrame(WindowHandle, int /*frameParts*/) { return false; }
+    virtual bool setSkipTaskbar(WindowHandle, bool) { return false; }
+    // A disabled window takes no keyboard focus (its input hint) and no clicks: a cover that only
+    // takes input lies over it while the runtime lives. False when it cannot be changed.
+    virtual bool inputEnabled(WindowHandle) { return true; }
+    virtual bool setInputEnabled(WindowHandle, bool) { return false; }
+    // The window that stands for the window's program instance (WM_CLIENT_LEADER, else the group
+    // leader of its hints); 0 when it names none.
+    virtual WindowHandle instanceLeader(WindowHandle) { return 0; }
+    // Input sent to one window, whether or not it has the focus: a key going down or up, a mouse
+    // button going down or up (1 left, 2 middle, 3 right) or the pointer moving, at a point of
+    // the window; and a request to draw itself again.
+    virtual bool sendKeyTo(WindowHandle, const ForeignKeyStroke&, bool /*down*/) { return false; }
+    virtual bool sendButtonTo(WindowHandle, int /*button*/, bool /*down*/, int /*x*/, int /*y*/) {
+        return false;
+    }
+    virtual bool redraw(WindowHandle) { return false; }
 
     // Keys to the window with the keyboard focus, as if typed.
     virtual bool sendKeys(const std::vector<ForeignKeyStroke>& keys) = 0;

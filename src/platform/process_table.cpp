@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +51,19 @@ std::string exeNameOf(pid_t pid, const std::string& comm) {
 
 }  // namespace
 
+long ticksPerSecond() {
+    const long t = ::sysconf(_SC_CLK_TCK);
+    return t > 0 ? t : 100;
+}
+
+std::uint64_t ticksSinceBoot() {
+    timespec now{};
+    if (::clock_gettime(CLOCK_BOOTTIME, &now) != 0) return 0;
+    const auto perSecond = static_cast<std::uint64_t>(ticksPerSecond());
+    return static_cast<std::uint64_t>(now.tv_sec) * perSecond +
+           static_cast<std::uint64_t>(now.tv_nsec) * perSecond / 1000000000u;
+}
+
 bool readProcess(pid_t pid, ProcessRecord& out) {
     const std::string dir = "/proc/" + std::to_string(pid);
     const std::string stat = readSmallFile(dir + "/stat");
@@ -69,6 +83,10 @@ bool readProcess(pid_t pid, ProcessRecord& out) {
     r.parent = static_cast<pid_t>(std::atol(f[1].c_str()));
     r.nice = std::atoi(f[16].c_str());
     r.threads = std::atoi(f[17].c_str());
+    // utime and stime are fields 14 and 15, starttime field 22.
+    r.cpuTicks =
+        std::strtoull(f[11].c_str(), nullptr, 10) + std::strtoull(f[12].c_str(), nullptr, 10);
+    if (f.size() > 19) r.startTicks = std::strtoull(f[19].c_str(), nullptr, 10);
     if (f.size() > 38) {
         const int policy = std::atoi(f[38].c_str());
         r.realtime = policy == SCHED_FIFO || policy == SCHED_RR;

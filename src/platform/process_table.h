@@ -14,10 +14,16 @@ struct ProcessRecord {
     pid_t parent = 0;
     int threads = 0;
     int nice = 0;
-    bool realtime = false;  // scheduled FIFO or round robin
-    uid_t uid = 0;          // the real user id
-    std::string exeName;    // the program's file name, without folder (UTF-8)
+    bool realtime = false;         // scheduled FIFO or round robin
+    uid_t uid = 0;                 // the real user id
+    std::string exeName;           // the program's file name, without folder (UTF-8)
+    std::uint64_t cpuTicks = 0;    // processor time used so far (user and system), clock ticks
+    std::uint64_t startTicks = 0;  // when it started, clock ticks since the machine booted
 };
+
+// Clock ticks since the machine booted (the clock of `startTicks`), and ticks per second.
+std::uint64_t ticksSinceBoot();
+long ticksPerSecond();
 
 // Every process that /proc lists, in ascending identifier order. Processes that end while the
 // list is read are left out.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "platform/foreign_windows.h"
 
@@ -73,6 +74,13 @@ class X11Windows : public ForeignWindows {
         deleteWindow_ = atom("WM_DELETE_WINDOW");
         netClose_ = atom("_NET_CLOSE_WINDOW");
         supportingWm_ = atom("_NET_SUPPORTING_WM_CHECK");
+        wmState_ = atom("WM_STATE");
+        stateHidden_ = atom("_NET_WM_STATE_HIDDEN");
+        stateSkipTaskbar_ = atom("_NET_WM_STATE_SKIP_TASKBAR");
+        stateModal_ = atom("_NET_WM_STATE_MODAL");
+        windowType_ = atom("_NET_WM_WINDOW_TYPE");
+        motifHints_ = atom("_MOTIF_WM_HINTS");
+        clientLeader_ = atom("WM_CLIENT_LEADER");
     }
     ~X11Windows() override { XCloseDisplay(d_); }
 
@@ -359,7 +367,228 @@ class X11Windows : public ForeignWindows {
         return true;
     }
 
+    bool facts(WindowHandle w, WindowFacts& f) override {
+        XWindowAttributes a;
+        if (!w || !XGetWindowAttributes(d_, w, &a)) return false;
+        f = WindowFacts{};
+        const std::vector<long> state = typedList(w, wmState_, wmState_);
+        f.iconic = (!state.empty() && state[0] == IconicState) || hasState(w, stateHidden_);
+        f.shown = a.map_state == IsViewable || f.iconic;
+        f.topLevel = !state.empty() || parentOf(w) == root_;
+        f.maximised = hasState(w, stateMaxV_) && hasState(w, stateMaxH_);
+        f.above = hasState(w, stateAbove_);
+        f.skipTaskbar = hasState(w, stateSkipTaskbar_);
+        f.modal = hasState(w, stateModal_);
+        const std::vector<long> opacity = cardinals(w, opacity_);
+        f.translucent = !opacity.empty() &&
+                        (static_cast<unsigned long>(opacity[0]) & 0xFFFFFFFFu) < 0xFFFFFFFFu;
+        f.popup = a.override_redirect != 0;
+        f.takesInput = inputHint(w);
+        const std::vector<long> types = atoms(w, windowType_);
+        if (!types.empty())
+            if (char* name = XGetAtomName(d_, static_cast<Atom>(types[0]))) {
+                const std::string full = name;
+                XFree(name);
+                const std::string prefix = "_NET_WM_WINDOW_TYPE_";
+                f.type = full.rfind(prefix, 0) == 0 ? full.substr(prefix.size()) : full;
+            }
+        f.frame = frameOf(typedList(w, motifHints_, motifHints_));
+        return true;
+    }
+
+    bool setFrame(WindowHandle w, int parts) override {
+        if (!exists(w)) return false;
+        // Motif hints: flags (functions, decorations), functions, decorations, input mode, status.
+        long hints[5] = {kMwmFunctions | kMwmDecorations, kMwmFuncMove, 0, 0, 0};
+        const auto both = [&](int part, long function, long decoration) {
+            if (!(parts & part)) return;
+            hints[1] |= function;
+            hints[2] |= decoration;
+        };
+        both(frame::Border, 0, kMwmDecorBorder);
+        both(frame::Title, 0, kMwmDecorTitle);
+        both(frame::Menu, 0, kMwmDecorMenu);
+        both(frame::Resize, kMwmFuncResize, kMwmDecorResize);
+        both(frame::Minimise, kMwmFuncMinimize, kMwmDecorMinimize);
+        both(frame::Maximise, kMwmFuncMaximize, kMwmDecorMaximize);
+        both(frame::Close, kMwmFuncClose, 0);
+        XChangeProperty(d_, w, motifHints_, motifHints_, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(hints), 5);
+        XSync(d_, False);
+        return true;
+    }
+
+    bool setSkipTaskbar(WindowHandle w, bool on) override {
+        return changeState(w, on, stateSkipTaskbar_, 0);
+    }
+
+    bool inputEnabled(WindowHandle w) override {
+        return exists(w) && inputHint(w) && covers_.find(w) == covers_.end();
+    }
+
+    bool setInputEnabled(WindowHandle w, bool on) override {
+        if (!exists(w)) return false;
+        XWMHints* h = XGetWMHints(d_, w);
+        XWMHints fresh{};
+        XWMHints* hints = h ? h : &fresh;
+        hints->flags |= InputHint;
+        hints->input = on ? True : False;
+        XSetWMHints(d_, w, hints);
+        if (h) XFree(h);
+        const auto cover = covers_.find(w);
+        if (on && cover != covers_.end()) {
+            XDestroyWindow(d_, cover->second);
+            covers_.erase(cover);
+        } else if (!on && cover == covers_.end()) {
+            // An input-only window over the whole window; its clicks, moves and keys go to no
+            // one, as they reach no disabled window. It lasts as long as this connection.
+            XSetWindowAttributes attrs{};
+            attrs.do_not_propagate_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                                          KeyPressMask | KeyReleaseMask;
+            const Window c = XCreateWindow(d_, w, 0, 0, 32767, 32767, 0, 0, InputOnly,
+                                           CopyFromParent, CWDontPropagate, &attrs);
+            if (c) {
+                XMapRaised(d_, c);
+                covers_[w] = c;
+            }
+        }
+        XSync(d_, False);
+        return true;
+    }
+
+    WindowHandle instanceLeader(WindowHandle w) override {
+        const std::vector<long> leader = windowList(w, clientLeader_);
+        if (!leader.empty() && leader[0]) return static_cast<WindowHandle>(leader[0]);
+        WindowHandle group = 0;
+        if (XWMHints* h = w ? XGetWMHints(d_, w) : nullptr) {
+            if (h->flags & WindowGroupHint) group = static_cast<WindowHandle>(h->window_group);
+            XFree(h);
+        }
+        return group;
+    }
+
+    bool sendKeyTo(WindowHandle w, const ForeignKeyStroke& k, bool down) override {
+        if (!exists(w)) return false;
+        const KeySym sym =
+            k.virtualKey ? keySymOfVirtualKey(k.virtualKey) : keySymOfCharacter(k.character);
+        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d_, sym);
+        if (!code) return false;
+        int per = 0;
+        bool needsShift = false;
+        if (KeySym* map = XGetKeyboardMapping(d_, code, 1, &per)) {
+            needsShift = per > 1 && map[0] != sym && map[1] == sym;
+            XFree(map);
+        }
+        XEvent e{};
+        XKeyEvent& key = e.xkey;
+        key.type = down ? KeyPress : KeyRelease;
+        key.display = d_;
+        key.window = w;
+        key.root = root_;
+        key.time = CurrentTime;
+        key.x = key.y = key.x_root = key.y_root = 1;
+        key.same_screen = True;
+        key.keycode = code;
+        key.state = ((k.shift || needsShift) ? ShiftMask : 0) | (k.control ? ControlMask : 0) |
+                    (k.alt ? Mod1Mask : 0);
+        XSendEvent(d_, w, True, down ? KeyPressMask : KeyReleaseMask, &e);
+        XSync(d_, False);
+        return true;
+    }
+
+    bool sendButtonTo(WindowHandle w, int button, bool down, int x, int y) override {
+        if (!exists(w)) return false;
+        int rx = 0, ry = 0;
+        Window child = 0;
+        XTranslateCoordinates(d_, w, root_, x, y, &rx, &ry, &child);
+        XEvent e{};
+        long mask = PointerMotionMask;
+        if (button == 0) {
+            XMotionEvent& m = e.xmotion;
+            m.type = MotionNotify;
+            m.display = d_;
+            m.window = w;
+            m.root = root_;
+            m.x = x;
+            m.y = y;
+            m.x_root = rx;
+            m.y_root = ry;
+            m.same_screen = True;
+        } else {
+            XButtonEvent& b = e.xbutton;
+            b.type = down ? ButtonPress : ButtonRelease;
+            b.display = d_;
+            b.window = w;
+            b.root = root_;
+            b.x = x;
+            b.y = y;
+            b.x_root = rx;
+            b.y_root = ry;
+            b.same_screen = True;
+            b.button = static_cast<unsigned>(button);
+            mask = down ? ButtonPressMask : ButtonReleaseMask;
+        }
+        XSendEvent(d_, w, True, mask, &e);
+        XSync(d_, False);
+        return true;
+    }
+
+    bool redraw(WindowHandle w) override {
+        if (!exists(w)) return false;
+        XClearArea(d_, w, 0, 0, 0, 0, True);  // the window hears an exposure of all of it
+        XSync(d_, False);
+        return true;
+    }
+
   private:
+    // Motif window-manager hints.
+    static constexpr long kMwmFunctions = 1, kMwmDecorations = 2;
+    static constexpr long kMwmFuncAll = 1, kMwmFuncResize = 2, kMwmFuncMove = 4,
+                          kMwmFuncMinimize = 8, kMwmFuncMaximize = 16, kMwmFuncClose = 32;
+    static constexpr long kMwmDecorAll = 1, kMwmDecorBorder = 2, kMwmDecorResize = 4,
+                          kMwmDecorTitle = 8, kMwmDecorMenu = 16, kMwmDecorMinimize = 32,
+                          kMwmDecorMaximize = 64;
+
+    // The frame parts that Motif hints ask for; all when there are none.
+    static int frameOf(const std::vector<long>& hints) {
+        if (hints.size() < 3) return frame::All;
+        // With the "all" bit the other bits name what is left out.
+        const auto has = [](long bits, long all, long bit) {
+            return (bits & all) ? !(bits & bit) : (bits & bit) != 0;
+        };
+        const bool functions = hints[0] & kMwmFunctions, decorations = hints[0] & kMwmDecorations;
+        const auto fn = [&](long bit) { return !functions || has(hints[1], kMwmFuncAll, bit); };
+        const auto deco = [&](long bit) {
+            return !decorations || has(hints[2], kMwmDecorAll, bit);
+        };
+        int parts = 0;
+        if (deco(kMwmDecorBorder)) parts |= frame::Border;
+        if (deco(kMwmDecorTitle)) parts |= frame::Title;
+        if (deco(kMwmDecorMenu)) parts |= frame::Menu;
+        if (deco(kMwmDecorResize) && fn(kMwmFuncResize)) parts |= frame::Resize;
+        if (deco(kMwmDecorMinimize) && fn(kMwmFuncMinimize)) parts |= frame::Minimise;
+        if (deco(kMwmDecorMaximize) && fn(kMwmFuncMaximize)) parts |= frame::Maximise;
+        if (fn(kMwmFuncClose)) parts |= frame::Close;
+        return parts;
+    }
+
+    bool inputHint(Window w) {
+        bool takes = true;
+        if (XWMHints* h = XGetWMHints(d_, w)) {
+            if (h->flags & InputHint) takes = h->input != 0;
+            XFree(h);
+        }
+        return takes;
+    }
+
+    Window parentOf(Window w) {
+        Window rootRet = 0, parent = 0, *kids = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(d_, w, &rootRet, &parent, &kids, &n)) return 0;
+        if (kids) XFree(kids);
+        return parent;
+    }
+
     std::string property(Window w, Atom name, Atom type) {
         Atom actual = 0;
         int format = 0;
@@ -578,7 +807,9 @@ class X11Windows : public ForeignWindows {
     Display* d_;
     Window root_;
     Atom utf8_, netWmName_, netActive_, netPid_, netState_, stateAbove_, stateMaxV_, stateMaxH_,
-        stateAttention_, opacity_, protocols_, deleteWindow_, netClose_, supportingWm_;
+        stateAttention_, opacity_, protocols_, deleteWindow_, netClose_, supportingWm_, wmState_,
+        stateHidden_, stateSkipTaskbar_, stateModal_, windowType_, motifHints_, clientLeader_;
+    std::map<WindowHandle, Window> covers_;  // the input covers of disabled windows
 };
 
 }  // namespace

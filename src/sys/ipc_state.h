@@ -50,6 +50,11 @@ struct IpcState {
     // Sends the external message to the other running scripts (sys/window_messages.h); set by
     // the bus layer, empty without a session bus.
     std::function<bool(Runtime&, std::int64_t value, bool wait)> sendExternalMessage;
+    // Sends one numbered message to the script running in process `pid` and waits until it took
+    // it; set by the bus layer.
+    std::function<bool(Runtime&, std::int64_t pid, std::uint32_t number, std::int64_t wParam,
+                       std::int64_t lParam)>
+        sendMessageToProcess;
 };
 
 // Adds the run-start and program-end steps of these subsystems to a new runtime.

@@ -2,6 +2,8 @@
 // ending a process of the running user.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "base/cp1252.h"
@@ -11,7 +13,9 @@
 #include "interp/runtime.h"
 #include "platform/process_spawn.h"
 #include "platform/process_table.h"
+#include "platform/system_info.h"
 #include "sys/sys_names.h"
+#include "sys/sys_state.h"
 #include "vars/builtin_names.h"
 #include "vars/name_registry.h"
 
@@ -60,7 +64,23 @@ std::string processIdList(std::string_view patternText) {
     return out;
 }
 
-std::string readProcessItem(Runtime&, const Bracket& br) {
+// USAGE: the share of the machine's processor time (all processors) that the process used since
+// the last read of its usage, in whole percent; the first read covers the time since it started.
+std::string usage(Runtime& rt, const ProcessRecord& p) {
+    const std::uint64_t now = ticksSinceBoot();
+    SysState::UsageSample& last = rt.sys->usageSamples[p.pid];
+    if (last.at == 0 || last.startTicks != p.startTicks) last = {p.startTicks, 0, p.startTicks};
+    const std::uint64_t elapsed = now > last.at ? now - last.at : 0;
+    const std::uint64_t used = p.cpuTicks > last.cpuTicks ? p.cpuTicks - last.cpuTicks : 0;
+    last.cpuTicks = p.cpuTicks;
+    last.at = now;
+    if (elapsed == 0) return "0";
+    const double share =
+        100.0 * static_cast<double>(used) / (static_cast<double>(elapsed) * processorCount());
+    return std::to_string(std::lround(std::min(share, 100.0)));
+}
+
+std::string readProcessItem(Runtime& rt, const Bracket& br) {
     const std::string_view item = br.item;
     const std::string wanted = trim(br.parameter);
     if (item == "LISTE") return processIdList(wanted);
@@ -75,7 +95,7 @@ std::string readProcessItem(Runtime&, const Bracket& br) {
     ProcessRecord p;
     if (!findProcess(wanted, p)) return {};
     if (item == "EXE") return utf8ToCp1252(p.exeName);
-    if (item == "USAGE") return "0";  // Linux keeps no usage count
+    if (item == "USAGE") return usage(rt, p);
     if (item == "ID") return std::to_string(p.pid);
     if (item == "PARENTID") return std::to_string(p.parent);
     if (item == "THREADS") return std::to_string(p.threads);

@@ -8,6 +8,7 @@
 #include "interp/line_services.h"
 #include "interp/program_end.h"
 #include "interp/runtime.h"
+#include "sys/active_window_command.h"
 #include "sys/foreign_access.h"
 #include "sys/key_sequence.h"
 #include "sys/program_start.h"
@@ -77,6 +78,7 @@ void registerProgramCommands(CommandTable& table) {
     table.add(cmd::Starten, Starten);
     table.add(cmd::Tasten, Tasten);
     table.add(cmd::WindowsBeenden, WindowsBeenden);
+    registerActiveWindowCommand(table);
 }
 
 }  // namespace orbek

@@ -8,6 +8,7 @@
 #include "sys/standin_window_target.h"
 #include "sys/sys_names.h"
 #include "sys/sys_state.h"
+#include "sys/system_metrics.h"
 #include "ui/input_state.h"
 #include "ui/window_system.h"
 
@@ -147,67 +148,8 @@ std::int64_t getWindowThreadProcessId(StandInCall& c) {
     return pid;
 }
 
-// GetSystemMetrics: the sizes our screen layer knows; 0 for the rest, as Windows answers for
-// an index it does not know.
-std::int64_t getSystemMetrics(StandInCall& c) {
-    const std::vector<MonitorInfo> monitors = screenMonitors(c.rt);
-    const MonitorInfo* primary = &monitors.front();
-    int left = monitors.front().left, top = monitors.front().top;
-    int right = monitors.front().right, bottom = monitors.front().bottom;
-    for (const MonitorInfo& m : monitors) {
-        if (m.primary) primary = &m;
-        left = std::min(left, m.left);
-        top = std::min(top, m.top);
-        right = std::max(right, m.right);
-        bottom = std::max(bottom, m.bottom);
-    }
-    switch (c.number(0)) {
-        case 0:
-            return primary->right - primary->left;  // SM_CXSCREEN
-        case 1:
-            return primary->bottom - primary->top;  // SM_CYSCREEN
-        case 2:
-        case 3:
-            return 17;  // scroll bar sizes
-        case 4:
-            return 23;  // SM_CYCAPTION
-        case 5:
-        case 6:
-            return 1;  // SM_CXBORDER, SM_CYBORDER
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-            return 32;  // icon and cursor size
-        case 16:
-            return primary->workRight - primary->workLeft;  // SM_CXFULLSCREEN
-        case 17:
-            return primary->workBottom - primary->workTop;  // SM_CYFULLSCREEN
-        case 19:
-            return 1;  // SM_MOUSEPRESENT
-        case 43:
-            return 3;  // SM_CMOUSEBUTTONS
-        case 49:
-        case 50:
-            return 16;  // small icon size
-        case 61:
-            return primary->workRight - primary->workLeft;  // SM_CXMAXIMIZED
-        case 62:
-            return primary->workBottom - primary->workTop;  // SM_CYMAXIMIZED
-        case 76:
-            return left;  // SM_XVIRTUALSCREEN
-        case 77:
-            return top;  // SM_YVIRTUALSCREEN
-        case 78:
-            return right - left;  // SM_CXVIRTUALSCREEN
-        case 79:
-            return bottom - top;  // SM_CYVIRTUALSCREEN
-        case 80:
-            return static_cast<std::int64_t>(monitors.size());  // SM_CMONITORS
-        default:
-            return 0;
-    }
-}
+// GetSystemMetrics: the metrics of SYSTEM.METRIK.
+std::int64_t getSystemMetrics(StandInCall& c) { return systemMetric(c.rt, c.number(0)); }
 
 // GetCursorPos(POINT buffer of 8 bytes).
 std::int64_t getCursorPos(StandInCall& c) {
@@ -287,7 +229,7 @@ const std::vector<StandIn>& user32WindowStandIns() {
         {"GetWindowThreadProcessId", getWindowThreadProcessId,
          "the window's process id, also as the thread id"},
         {"GetSystemMetrics", getSystemMetrics,
-         "screen, work area and monitor sizes of our screen layer; fixed widget sizes"},
+         "screen, work area and monitor sizes of our screen layer; the desktop style's sizes"},
         {"GetCursorPos", getCursorPos, "the pointer position in screen pixels"},
         {"SetCursorPos", setCursorPos, "moves the pointer the runtime keeps over its windows"},
         {"GetAsyncKeyState", getAsyncKeyState,

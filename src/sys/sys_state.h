@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,9 @@ struct ScreenSource {
     std::function<void(int& x, int& y)> pointer;            // screen pixels
     std::function<int()> mouseButtons;                      // 1 left + 2 right + 4 middle
     std::function<std::int64_t(int x, int y)> pixelColour;  // -1 outside the screen
+    // A size of the desktop's widget style in pixels by system-metric index (scroll bars,
+    // caption, frames, icons, drag distance …); -1 for an index the style does not answer.
+    std::function<int(int index)> styleMetric;
 };
 
 // Registered clipboard formats (platform/clipboard_formats.h) as the desktop layer keeps them;
@@ -77,6 +81,11 @@ struct SysState {
     ReadAhead readAhead;
     // Joystick devices (/dev/input/js0 …); tests point it at a folder of their own.
     std::string joystickFolder = "/dev/input";
+    // PROZESS.USAGE: per process, its processor time and the clock at the last read (ticks).
+    struct UsageSample {
+        std::uint64_t startTicks = 0, cpuTicks = 0, at = 0;
+    };
+    std::map<pid_t, UsageSample> usageSamples;
 };
 
 }  // namespace orbek

@@ -16,6 +16,8 @@
 #include "sys/power_events.h"
 #include "sys/sys_names.h"
 #include "sys/sys_state.h"
+#include "sys/system_metrics.h"
+#include "ui/graphics.h"
 #include "vars/builtin_names.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
@@ -26,7 +28,8 @@ namespace {
 
 constexpr Cp1252Literal kProzessPrioritaet{"PROZESSPRIORITÄT"};
 
-// The classic Windows system colours by index, as RGB; what scripts get for SYSTEM.FARBE.
+// The classic Windows system colours by index, as RGB; what scripts get for SYSTEM.FARBE where
+// the desktop gives no colour (headless, or an index without a palette role).
 constexpr std::uint32_t kSystemColours[] = {
     0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
     0x000000, 0x000000, 0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x3399FF, 0xFFFFFF, 0xF0F0F0,
@@ -39,40 +42,21 @@ std::int64_t colourNumber(std::uint32_t rgb) {
     return ((rgb >> 16) & 0xFF) + 256 * ((rgb >> 8) & 0xFF) + 65536 * (rgb & 0xFF);
 }
 
+// The desktop's colour for the index (Qt's palette on a display), else the classic one.
 std::string farbe(Runtime& rt, const Bracket& br) {
     std::int64_t i = 0;
     if (!builtin::wholeNumber(rt, br.parameter, i) || i < 0 ||
         i >= static_cast<std::int64_t>(std::size(kSystemColours)))
         return "0";
+    if (const auto& desktop = rt.graphics->desktopSystemColour)
+        if (const auto c = desktop(static_cast<int>(i))) return std::to_string(*c);
     return std::to_string(colourNumber(kSystemColours[i]));
 }
 
-// System metrics that a Linux desktop can answer; the others read 0.
 std::string metrik(Runtime& rt, const Bracket& br) {
     std::int64_t i = 0;
     if (!builtin::wholeNumber(rt, br.parameter, i)) return "0";
-    const std::vector<MonitorInfo> monitors = screenMonitors(rt);
-    const MonitorInfo& primary = monitors.front();
-    switch (i) {
-        case 0:
-            return std::to_string(primary.right - primary.left);  // screen width
-        case 1:
-            return std::to_string(primary.bottom - primary.top);  // screen height
-        case 16:
-            return std::to_string(primary.workRight - primary.workLeft);
-        case 17:
-            return std::to_string(primary.workBottom - primary.workTop);
-        case 19:
-            return "1";  // a mouse is present
-        case 43:
-            return "3";  // mouse buttons
-        case 75:
-            return "1";  // a wheel is present
-        case 80:
-            return std::to_string(monitors.size());
-        default:
-            return "0";
-    }
+    return std::to_string(systemMetric(rt, i));
 }
 
 std::string priorityOf(pid_t pid) {

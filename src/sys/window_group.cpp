@@ -10,8 +10,11 @@
 #include "platform/foreign_windows.h"
 #include "sys/foreign_access.h"
 #include "sys/foreign_window_search.h"
+#include "sys/standin_window_target.h"
 #include "sys/sys_names.h"
 #include "sys/sys_state.h"
+#include "sys/window_message_send.h"
+#include "sys/window_styles.h"
 #include "vars/builtin_names.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
@@ -23,20 +26,6 @@ namespace {
 constexpr Cp1252Literal kHoehe{"HÖHE"};
 constexpr Cp1252Literal kSchliessen{"SCHLIEßEN"};
 
-// Window style bits that X11 windows can show.
-namespace style {
-inline constexpr std::uint32_t Visible = 0x10000000, Minimize = 0x20000000, Maximize = 0x01000000,
-                               OverlappedWindow = 0x00CF0000;
-inline constexpr std::uint32_t ExTopmost = 0x00000008;
-}  // namespace style
-
-// Messages and system commands that have an X11 counterpart.
-namespace msg {
-inline constexpr std::int64_t Close = 0x0010, SysCommand = 0x0112;
-inline constexpr std::int64_t ScClose = 0xF060, ScMinimize = 0xF020, ScMaximize = 0xF030,
-                              ScRestore = 0xF120;
-}  // namespace msg
-
 bool windowThere(Runtime& rt) {
     const WindowHandle h = rt.sys->foreignHandle;
     return h != 0 && foreignWindows(rt).exists(h);
@@ -46,10 +35,30 @@ std::string millimetres(double pixels, double mmPerPixel) {
     return roundedNumber(pixels * mmPerPixel, 2);
 }
 
-std::uint32_t styleOf(ForeignWindows& w, WindowHandle h) {
-    std::uint32_t s = style::OverlappedWindow;
-    if (w.visible(h)) s |= style::Visible;
-    return s;
+WindowStyle styleOf(ForeignWindows& w, WindowHandle h) {
+    WindowFacts f;
+    if (!w.facts(h, f)) return {};
+    return windowStyleOf(f, !w.inputEnabled(h));
+}
+
+// DEAKTIVIERT: the runtime's own windows by their Enabled property, other programs' windows by
+// whether they take input.
+bool windowDisabled(Runtime& rt, ForeignWindows& w, WindowHandle h) {
+    const StandInWindow target(rt, h);
+    if (target.ownWindow()) {
+        const auto enabled = rt.windows->property(target.ownWindow(), "Enabled");
+        return enabled && enabled->number == 0;
+    }
+    return !w.inputEnabled(h);
+}
+
+void setWindowDisabled(Runtime& rt, ForeignWindows& w, WindowHandle h, bool disabled) {
+    const StandInWindow target(rt, h);
+    if (target.ownWindow())
+        rt.windows->setProperty(target.ownWindow(), "Enabled",
+                                PropertyValue::num(disabled ? 0 : -1));
+    else
+        w.setInputEnabled(h, !disabled);
 }
 
 std::string readWindow(Runtime& rt, const Bracket& br) {
@@ -70,13 +79,13 @@ std::string readWindow(Runtime& rt, const Bracket& br) {
     const WindowHandle h = s.foreignHandle;
     if (item == "DA") return !there ? "0" : w.visible(h) ? "1" : "-1";
     if (item == "NUMMER") return there ? std::to_string(h) : "0";
-    // X11 windows cannot be disabled: every window that exists is enabled.
-    if (item == "DEAKTIVIERT") return there ? "0" : "1";
+    if (item == "DEAKTIVIERT") return !there || windowDisabled(rt, w, h) ? "1" : "0";
     if (!there) return {};
     if (item == "SICHTBAR") return w.visible(h) ? "1" : "0";
-    if (item == "FLAGS") return std::to_string(static_cast<std::int32_t>(styleOf(w, h)));
-    if (item == "FLAGSX") return w.topmost(h) ? std::to_string(style::ExTopmost) : "0";
-    if (item == "TASKID") return "0";
+    if (item == "FLAGS") return std::to_string(static_cast<std::int32_t>(styleOf(w, h).style));
+    if (item == "FLAGSX") return std::to_string(static_cast<std::int32_t>(styleOf(w, h).extended));
+    // The instance handle: the window that stands for the window's program instance.
+    if (item == "TASKID") return std::to_string(w.instanceLeader(h));
     if (item == "PROZESSID") return std::to_string(w.processId(h));
     WindowRect r;
     if (!w.rect(h, r)) return {};
@@ -87,44 +96,10 @@ std::string readWindow(Runtime& rt, const Bracket& br) {
     return {};
 }
 
-void systemCommand(ForeignWindows& w, WindowHandle h, std::int64_t code) {
-    switch (code & 0xFFF0) {
-        case msg::ScClose:
-            w.close(h);
-            break;
-        case msg::ScMinimize:
-            w.minimize(h);
-            break;
-        case msg::ScMaximize:
-            w.maximize(h, true);
-            break;
-        case msg::ScRestore:
-            w.maximize(h, false);
-            w.setShown(h, true);
-            break;
-        default:
-            break;
-    }
-}
-
 std::int64_t number(Runtime& rt, std::string_view text) {
     std::int64_t n = 0;
     if (!builtin::wholeNumber(rt, text, n)) n = 0;
     return n;
-}
-
-// FLAGS and FLAGSX: a positive value adds bits, a negative one removes them. Only the bits
-// that X11 windows have change anything.
-void changeStyle(ForeignWindows& w, WindowHandle h, std::int64_t v, bool extended) {
-    const bool add = v >= 0;
-    const std::uint32_t bits = static_cast<std::uint32_t>(add ? v : -v);
-    if (extended) {
-        if (bits & style::ExTopmost) w.setTopmost(h, add);
-        return;
-    }
-    if (bits & style::Visible) w.setShown(h, add);
-    if ((bits & style::Minimize) && add) w.minimize(h);
-    if (bits & style::Maximize) w.maximize(h, add);
 }
 
 void moveOne(Runtime& rt, ForeignWindows& w, WindowHandle h, std::string_view item,
@@ -172,7 +147,7 @@ bool setWindow(Runtime& rt, const Target& t) {
     } else if (item == "IMMEROBEN") {
         w.setTopmost(h, number(rt, t.value) != 0);
     } else if (item == "FLAGS" || item == "FLAGSX") {
-        changeStyle(w, h, number(rt, t.value), item == "FLAGSX");
+        changeWindowStyle(w, h, number(rt, t.value), item == "FLAGSX");
     } else if (item == "MESSAGE") {
         std::string rest(t.value), part;
         std::int64_t parts[3] = {0, 0, 0};
@@ -182,10 +157,10 @@ bool setWindow(Runtime& rt, const Target& t) {
             rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
             if (!trim(part).empty()) p = number(rt, part);
         }
-        if (parts[0] == msg::Close) w.close(h);
-        if (parts[0] == msg::SysCommand) systemCommand(w, h, parts[1]);
+        sendWindowMessage(rt, h, static_cast<std::uint32_t>(parts[0]),
+                          static_cast<std::int32_t>(parts[1]), static_cast<std::int32_t>(parts[2]));
     } else if (item == "SYSTEMBEFEHL") {
-        systemCommand(w, h, number(rt, t.value));
+        sendSystemCommand(rt, h, number(rt, t.value));
     } else if (item == "BLINKEN") {
         w.flash(h, number(rt, t.value) > 0);
     } else if (item == "X" || item == "Y" || item == "BREITE" || item == kHoehe.view()) {
@@ -194,8 +169,9 @@ bool setWindow(Runtime& rt, const Target& t) {
         w.setOpacity(h, static_cast<int>(number(rt, t.value)));
     } else if (item == kSchliessen.view()) {
         w.close(h);
+    } else if (item == "DEAKTIVIERT") {
+        setWindowDisabled(rt, w, h, number(rt, t.value) != 0);
     }
-    // DEAKTIVIERT: X11 has no disabled windows, so nothing changes.
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "interp/interrupt.h"
 #include "interp/label_lookup.h"
 #include "interp/runtime.h"
+#include "platform/registered_messages.h"
 #include "sys/ipc_state.h"
 #include "vars/evaluator.h"
 #include "vars/name_registry.h"
@@ -38,6 +39,14 @@ bool sendExternal(Runtime& rt, const Target& t, bool wait) {
 bool setExternalMessage(Runtime& rt, const Target& t) { return sendExternal(rt, t, true); }
 bool setExternalMessagePosted(Runtime& rt, const Target& t) { return sendExternal(rt, t, false); }
 
+// MESSAGEANMELDEN name: the number of the message name, the same for every script of the user;
+// the runtime's own external message keeps its number.
+std::string registerMessage(Runtime&, const Bracket& br) {
+    const std::uint32_t n =
+        registeredMessageNumber(br.upperParameter(), kExternalMessageName, kExternalMessageNumber);
+    return n == 0 ? std::string() : std::to_string(n);
+}
+
 }  // namespace
 
 bool hearsWindowMessages(const Runtime& rt) {
@@ -65,6 +74,7 @@ void receiveWindowMessage(Runtime& rt, std::uint32_t message, std::int64_t wPara
 void registerWindowMessageNames(SpecialRegistry& r) {
     r.addTarget("EXTERNEMELDUNG", setExternalMessage);
     r.addTarget("EXTERNEMELDUNGP", setExternalMessagePosted);
+    r.addBuiltin("MESSAGEANMELDEN", registerMessage);
 }
 
 }  // namespace orbek

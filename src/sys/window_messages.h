@@ -14,6 +14,8 @@ struct SpecialRegistry;
 // The number of the external message. Other programs send it (or any other number) to a
 // script's message endpoint on the session bus.
 inline constexpr std::uint32_t kExternalMessageNumber = 0xC0B3;
+// Its name, upper-cased, as MESSAGEANMELDEN takes it.
+inline constexpr std::string_view kExternalMessageName = "OBMESSAGE";
 
 inline constexpr std::string_view kExternalMessageLabel = "ExterneMeldungEmpfangen";
 inline constexpr std::string_view kExternalMessageVariable = "ExterneMeldung";
@@ -30,7 +32,7 @@ bool hearsWindowMessages(const Runtime& rt);
 void receiveWindowMessage(Runtime& rt, std::uint32_t message, std::int64_t wParam,
                           std::int64_t lParam);
 
-// The targets EXTERNEMELDUNG (waits) and EXTERNEMELDUNGP (does not).
+// The targets EXTERNEMELDUNG (waits) and EXTERNEMELDUNGP (does not), and MESSAGEANMELDEN.
 void registerWindowMessageNames(SpecialRegistry& r);
 
 }  // namespace orbek

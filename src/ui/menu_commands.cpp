@@ -197,7 +197,8 @@ void popupCommand(Runtime& rt, std::string& parameter) {
             }
             case 'F': {
                 const double f = Rechne(rt, value);
-                req.alignment = std::isfinite(f) ? static_cast<int>(f) & 12 : 0;
+                // The alignment bits (4 centre, 8 right) and 2: the right button may choose.
+                req.alignment = std::isfinite(f) ? static_cast<int>(f) & 14 : 0;
                 break;
             }
             case 'X':

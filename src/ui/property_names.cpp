@@ -135,7 +135,8 @@ void setPropertyByName(Runtime& rt, int obj, std::string_view name, std::string_
     } else if (n == "AKTIVIEREN") {
         ws->callMethod(obj, "SetFocus", "");
     } else if (n == "VERSCHIEBEN") {
-        // Dragging by the mouse starts from a real press; without one there is nothing to drag.
+        // The object follows the mouse until the left button is released.
+        ws->callMethod(obj, "PointerDrag", "");
     } else if (n == "TRANSPARENZ") {
         if (window) ws->setOpacity(obj, alphaForTransparency(Rechne(rt, value)));
     } else if (n == "EIGENSCHAFTEN") {

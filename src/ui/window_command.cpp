@@ -323,7 +323,6 @@ void fenster(Runtime& rt, std::string& parameter) {
 void registerWindowCommands(CommandTable& table) {
     table.add(cmd::Fenster, fenster);
     registerElementCommand(table);
-    registerActiveWindowCommand(table);
 }
 
 }  // namespace orbek

@@ -118,8 +118,13 @@ void runCloseEvent(Runtime& rt, const std::string& name) {
 bool beforeClose(Runtime& rt, int w, int how) {
     WindowSystem* ws = rt.windows;
     if (!ws || !ws->windowExists(w)) return true;
-    rt.EndReason = static_cast<std::int16_t>(how == closeby::User ? 1 : 2);
-    if (how == closeby::User && !rt.programEnded) {
+    // The end reason tells how the window closed: 1 by the user, 2 by the program, 3 the
+    // session ends, 6 the window it was attached to closed.
+    rt.EndReason = how == closeby::User      ? 1
+                   : how == closeby::Session ? 3
+                   : how == closeby::Owner   ? 6
+                                             : 2;
+    if (closedFromOutside(how) && !rt.programEnded) {
         SetVar(rt, kKeepOpenVar.view(), "0");
         const std::string name = ws->fields(w) ? ws->fields(w)->name : std::string();
         runCloseEvent(rt, name);
@@ -141,7 +146,7 @@ void afterClose(Runtime& rt, int /*w*/, int how) {
     WindowSystem* ws = rt.windows;
     if (!ws) return;
     resetCurrentWindow(rt);
-    if (how != closeby::User || rt.programEnded) return;
+    if (!closedFromOutside(how) || rt.programEnded) return;
     for (int other : ws->windowList()) {
         const WindowFields* f = ws->fields(other);
         if (ws->isVisible(other) && f && !f->isClosing && f->isChild.empty()) return;

@@ -64,9 +64,8 @@ int alphaForTransparency(double percent);
 // The close hooks of the window system and the end step that closes every window.
 void installWindowHandling(Runtime& rt);
 
-void registerWindowCommands(CommandTable& table);  // Fenster, Element, AktivesFenster
+void registerWindowCommands(CommandTable& table);  // Fenster, Element
 void registerElementCommand(CommandTable& table);
-void registerActiveWindowCommand(CommandTable& table);
 void registerWindowSpecialNames(SpecialRegistry& r);
 
 }  // namespace orbek

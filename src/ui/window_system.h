@@ -48,7 +48,15 @@ namespace closeby {
 inline constexpr int User = 0;     // close box, window menu, a close from outside
 inline constexpr int Script = 1;   // the script's own Fenster |U
 inline constexpr int Program = 2;  // the program is ending
+inline constexpr int Session = 3;  // the desktop session or the system is ending
+inline constexpr int Owner = 4;    // the window it was attached to closed
 }  // namespace closeby
+
+// True for the closes that do not come from the script: they ask the script first, and the
+// last of them ends the program.
+inline bool closedFromOutside(int how) {
+    return how == closeby::User || how == closeby::Session || how == closeby::Owner;
+}
 
 // The plain fields of a display window that the handlers read and write directly.
 struct WindowFields {
@@ -69,6 +77,10 @@ struct WindowFields {
 struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
+
+// The kinds of picture an image holds, as scripts number them.
+inline constexpr int kPictureNone = 0, kPictureBitmap = 1, kPictureMetafile = 2, kPictureIcon = 3,
+                     kPictureEnhancedMetafile = 4;
 
 // A rectangle in millimetres (element geometry inside its container).
 struct MmRect {
@@ -130,6 +142,14 @@ class WindowSystem {
     virtual bool isVisible(int w) const = 0;
     virtual void show(int w) = 0;
     virtual void hide(int w) = 0;
+    // Shows (or with the flag 0x10000 hides) the window with the platform's window animation
+    // `flags`, lasting `milliseconds`; returns when it is over.
+    virtual void animate(int w, int flags, int /*milliseconds*/) {
+        if (flags & 0x10000)
+            hide(w);
+        else
+            show(w);
+    }
     virtual int windowState(int w) const = 0;
     virtual void setWindowState(int w, int state) = 0;
     virtual void setTopmost(int w, bool on) = 0;
@@ -195,6 +215,10 @@ class WindowSystem {
     virtual bool setPicture(int e, std::string_view file) = 0;
     // Natural picture size in pixels (images); 0 x 0 when none.
     virtual PixelRect pictureSize(int e) const = 0;
+    // The kind of the element's picture (kPictureNone … kPictureEnhancedMetafile).
+    virtual int pictureType(int e) const {
+        return pictureSize(e).w > 0 ? kPictureBitmap : kPictureNone;
+    }
     // Text field caret: line and column from 1.
     virtual void caretPosition(int e, int& line, int& column) const = 0;
 

@@ -165,10 +165,7 @@ std::string readElementItem(Runtime& rt, WindowSystem& ws, int w, int e, const s
         return std::to_string(t ? t->text.size() : 0);
     }
     if (item == "TYP") {
-        if (k == ElementKind::Image) {
-            const PixelRect p = ws.pictureSize(e);
-            return p.w > 0 ? "1" : "0";
-        }
+        if (k == ElementKind::Image) return std::to_string(ws.pictureType(e));
         return className(ws, e);
     }
     if ((item == "ZEILE" || item == "SPALTE") && k == ElementKind::Text) {
@@ -210,6 +207,18 @@ constexpr ElementKind kReadOrder[] = {
 // Images (only with an item), then combo boxes and list boxes: the kinds read after the menus.
 int findLaterForRead(WindowSystem& ws, int w, std::string_view name, bool withItem);
 
+// The index of the window's menu entry that `name` names, as the value readers find it: a name
+// in double quotes against the caption in double quotes, any other name against the id; -1
+// when there is none.
+int findMenuEntry(const std::vector<MenuItemInfo>& items, std::string_view name) {
+    const bool quoted = !name.empty() && name.front() == '"';
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (quoted ? equalsNoCase(name, "\"" + items[i].caption + "\"")
+                   : equalsNoCase(name, items[i].id))
+            return static_cast<int>(i);
+    return -1;
+}
+
 // A menu entry of the window: a name in double quotes is compared with the entry's caption in
 // double quotes, any other name with the entry's id. Its caption, marks, or "0" without an item.
 std::optional<std::string> menuEntryValue(WindowSystem& ws, int w, std::string_view name,
@@ -217,21 +226,15 @@ std::optional<std::string> menuEntryValue(WindowSystem& ws, int w, std::string_v
     MenuSystem* ms = ws.menus();
     if (!ms) return std::nullopt;
     const std::vector<MenuItemInfo> items = ms->items(w);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const bool quoted = !name.empty() && name.front() == '"';
-        if (!(quoted ? equalsNoCase(name, "\"" + items[i].caption + "\"")
-                     : equalsNoCase(name, items[i].id)))
-            continue;
-        if (item.empty()) return std::string("0");
-        const std::string platform = translateElementProperty(item, false).platform;
-        const int index = static_cast<int>(i);
-        if (platform == "Caption") return items[i].caption;
-        if (platform == "Enabled") return std::string(ms->enabled(w, index) ? "-1" : "0");
-        if (upper(platform) == "CHECKED") return std::string(ms->checked(w, index) ? "-1" : "0");
-        if (platform == "Visible") return std::string("-1");
-        return std::string();
-    }
-    return std::nullopt;
+    const int index = findMenuEntry(items, name);
+    if (index < 0) return std::nullopt;
+    if (item.empty()) return std::string("0");
+    const std::string platform = translateElementProperty(item, false).platform;
+    if (platform == "Caption") return items[static_cast<std::size_t>(index)].caption;
+    if (platform == "Enabled") return std::string(ms->enabled(w, index) ? "-1" : "0");
+    if (upper(platform) == "CHECKED") return std::string(ms->checked(w, index) ? "-1" : "0");
+    if (platform == "Visible") return std::string("-1");
+    return std::string();
 }
 
 int findLaterForRead(WindowSystem& ws, int w, std::string_view name, bool withItem) {
@@ -401,6 +404,25 @@ std::string windowValue(Runtime& rt, const Bracket& br, bool& stop) {
 
 // Targets --------------------------------------------------------------------------------------
 
+// A menu entry as an assignment target: its caption, enabled state and check mark by key; an
+// entry without a key, like an image, takes nothing. False when the window has no such entry.
+bool setMenuEntry(Runtime& rt, WindowSystem& ws, int w, std::string_view name,
+                  const std::string& key, std::string_view value) {
+    MenuSystem* ms = ws.menus();
+    if (!ms || name.empty()) return false;
+    const int index = findMenuEntry(ms->items(w), name);
+    if (index < 0) return false;
+    if (key.empty()) return true;
+    const std::string platform = translateElementProperty(upper(key), false).platform;
+    if (platform == "Caption")
+        ms->setCaption(w, index, value);
+    else if (platform == "Enabled")
+        ms->setEnabled(w, index, Rechne(rt, value) != 0);
+    else if (upper(platform) == "CHECKED")
+        ms->setChecked(w, index, Rechne(rt, value) != 0);
+    return true;
+}
+
 void setElementTarget(Runtime& rt, WindowSystem& ws, int w, std::string_view r, const Target& t) {
     // ".ELEMENT(id)[.KEY]", ".ELEMENT[.KEY] id"
     std::string id, key;
@@ -417,13 +439,20 @@ void setElementTarget(Runtime& rt, WindowSystem& ws, int w, std::string_view r, 
     }
     id = std::string(trimView(id));
     if (id == "??") id = ws.fields(w) ? ws.fields(w)->buttonId : std::string();
-    static constexpr ElementKind kOrder[] = {
-        ElementKind::Button,  ElementKind::Option, ElementKind::Text, ElementKind::Label,
-        ElementKind::Image,   ElementKind::Combo,  ElementKind::List, ElementKind::HScroll,
-        ElementKind::VScroll, ElementKind::Picture};
+    // Menu entries come between the images and the lists.
+    static constexpr ElementKind kBeforeMenus[] = {ElementKind::Button, ElementKind::Option,
+                                                   ElementKind::Text, ElementKind::Label,
+                                                   ElementKind::Image};
+    static constexpr ElementKind kAfterMenus[] = {ElementKind::Combo, ElementKind::List,
+                                                  ElementKind::HScroll, ElementKind::VScroll,
+                                                  ElementKind::Picture};
     int e = 0;
-    for (ElementKind k : kOrder)
+    for (ElementKind k : kBeforeMenus)
         if ((e = findElementOfKind(ws, w, k, id)) != 0) break;
+    if (!e && setMenuEntry(rt, ws, w, id, key, t.value)) return;
+    if (!e)
+        for (ElementKind k : kAfterMenus)
+            if ((e = findElementOfKind(ws, w, k, id)) != 0) break;
     if (!e) return;
     if ((ws.kind(e) == ElementKind::List || ws.kind(e) == ElementKind::Combo) && ws.lists()) {
         if (!setListTarget(rt, *ws.lists(), e, key, t.value))
@@ -474,9 +503,15 @@ bool setWindowItem(Runtime& rt, WindowSystem& ws, int w, std::string_view r, con
         const bool registered = hook && hook(w, k, m);
         f = ws.fields(w);
         if (f) f->hotkeyAtom = k != 0 && registered ? 1 : 0;
-    } else if (r.rfind(".ANIMIEREN", 0) == 0) {
-        // The platform's window animations have no counterpart; the window is simply shown.
-        ws.show(w);
+    } else if (r == ".ANIMIEREN") {
+        // The value holds the animation flags, the parameter the duration (200 ms by default).
+        const double flags = num();
+        const double ms = t.parameter.empty() ? 200.0 : Rechne(rt, t.parameter);
+        const auto whole = [](double v) {
+            return std::isfinite(v) ? static_cast<int>(std::clamp(std::nearbyint(v), -2.0e9, 2.0e9))
+                                    : 0;
+        };
+        ws.animate(w, whole(flags), std::max(whole(ms), 0));
     } else if (r == ".INTASKLEISTE") {
         ws.setTaskbarButton(w, num() != 0);
     } else if (r == ".TOOLFENSTER") {
@@ -545,6 +580,20 @@ bool setActiveWindowTarget(Runtime& rt, const Target& t) {
     return true;
 }
 
+// AKTIVESFENSTER: the name of the display window that is the application's active window; ""
+// when the active window is none of them (a dialog, another program, nothing shown).
+std::string activeWindowName(Runtime& rt, const Bracket&) {
+    WindowSystem* ws = rt.windows;
+    if (!ws) return {};
+    for (int w : ws->windowList()) {
+        if (!ws->isVisible(w)) continue;
+        const auto active = ws->property(w, "IsActiveWindow");
+        const WindowFields* f = ws->fields(w);
+        if (active && active->number != 0 && f) return f->name;
+    }
+    return {};
+}
+
 bool setAnimationInterval(Runtime& rt, const Target& t) {
     const double v = Rechne(rt, t.value);
     if (v >= 10 && v <= 200) {
@@ -560,6 +609,7 @@ void registerWindowSpecialNames(SpecialRegistry& r) {
     r.windowValue = windowValue;
     r.windowTarget = windowTarget;
     r.addTarget("AKTIVESFENSTER", setActiveWindowTarget);
+    r.addBuiltin("AKTIVESFENSTER", activeWindowName);
     r.addTarget("ANIMATIONSINTERVALL", setAnimationInterval);
 }
 

@@ -184,9 +184,8 @@ void registerBuiltinRuntimeNames(SpecialRegistry& r) {
 
     // Windows, screen and system. What needs the window, screen, message, DDE or media layers
     // answers "" until that layer registers its own reader under the same name.
-    for (std::string_view name :
-         {"AKTIVESFENSTER", "AKTFENSTER", "AKTFENSTERNUMMER", "FARBEN", "WINVERSION",
-          "MESSAGEANMELDEN", "DDE", "DDENAME", "MULTIMEDIA", "MULTIMEDIAFEHLER"})
+    for (std::string_view name : {"AKTFENSTER", "AKTFENSTERNUMMER", "FARBEN", "WINVERSION", "DDE",
+                                  "DDENAME", "MULTIMEDIA", "MULTIMEDIAFEHLER"})
         r.addBuiltin(name, empty);
     r.addBuiltin("FENSTERDA", fensterDa);
     r.addBuiltin("FENSTERTITEL", fensterTitel);

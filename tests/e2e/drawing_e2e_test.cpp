@@ -557,5 +557,33 @@ TEST(DrawingE2E, ProgramIconsClipboardAndTheRuntimesIcon) {
         << d.run.log;
 }
 
+// An image element tells the kind of its picture: 1 bitmap, 2 metafile, 3 icon, 0 none; a
+// picture taken from another image keeps its kind, a piece cut out of one is a bitmap.
+TEST(DrawingE2E, ImagesTellTheKindOfTheirPicture) {
+    Drawn d;
+    writeFile(d.dir.file("bild.ico"), icoFile(iconImage()));
+    writeFile(d.dir.file("form.wmf"),
+              readFile(std::string(ORBEK_SOURCE_DIR) + "/fuzz/corpus/wmf/shapes.wmf"));
+    writeScript(d.dir.file("s.ob3"),
+                "^T\n°1.3\nVariable\tBILDSPEICHERN bild.ico=b.bmp\n"
+                "Fenster\t|G'A' W'100' H'80'\n"
+                "Element\tb.bmp|B I'Bmp' X'1' Y'1'\n"
+                "Element\tform.wmf|B I'Wmf' X'1' Y'20'\n"
+                "Element\tbild.ico|B I'Ico' X'1' Y'40'\n"
+                "Element\t|B I'Leer' X'50' Y'1'\n"
+                "Element\t%PROGRAMM(bild.ico)%|B I'Prog' X'50' Y'20'\n"
+                "Element\t%ANZEIGE(A).ELEMENT(Ico)%|B I'Kopie' X'50' Y'40'\n"
+                "Element\t%PROGRAMM(bild.ico);0;0;0,3;0,3%|B I'Stueck' X'70' Y'40'\n"
+                "Meldung\t[Anzeige.Element(Bmp).TYP];[Anzeige.Element(Wmf).TYP];"
+                "[Anzeige.Element(Ico).TYP];[Anzeige.Element(Leer).TYP];"
+                "[Anzeige.Element(Prog).TYP];[Anzeige.Element(Kopie).TYP];"
+                "[Anzeige.Element(Stueck).TYP]|IN\n");
+    d.run = runOrbek(d.dir, "s", "5\n5\n");
+    ASSERT_FALSE(d.run.dialogs.empty()) << d.run.log;
+    const std::string& last = d.run.dialogs.back();
+    const std::size_t from = last.find("\"text\":\"") + 8;
+    EXPECT_EQ(last.substr(from, last.find('"', from) - from), "1;2;3;0;3;3;1") << d.run.log;
+}
+
 }  // namespace
 }  // namespace orbek::test

@@ -136,6 +136,30 @@ TEST(InputE2E, RubberBandReportsItsSizeInMillimetres) {
               "se 19,84375 10,054167");
 }
 
+// VERSCHIEBEN from a button-down routine: the element or window follows the pointer until the
+// left button comes up, and stays where it was then.
+TEST(InputE2E, VerschiebenDragsWithTheMouse) {
+    // 15 -> 45 mm are 57 -> 170 pixels (29,89792 mm), 12 -> 32 mm 45 -> 121 pixels
+    // (20,10833 mm).
+    EXPECT_EQ(messageOf(kWindow +
+                        "Element\tZieh|L I'L' X'10' Y'10' W'20' H'8'\n"
+                        "Mauszeiger\tAWS X'15' Y'12' T'17'\nMauszeiger\tAWS X'45' Y'32'\n"
+                        "Mauszeiger\tAWS T'33'\nMauszeiger\tAWS X'60' Y'60'\n"
+                        "Meldung\t[Anzeige.Element(L).X];[Anzeige.Element(L).Y]|IN\nAbbruch\tC\n"
+                        "Marke\tAnzeige_Element_L_Rundbogen_links\n"
+                        "Variable\tAnzeige.Element(L).VERSCHIEBEN=1\nZurueck\n"),
+              "39,89792;30,10833");
+    // Without W (the rubber band) a press on the background is the window's button-down event.
+    // 60 -> 70 mm are 227 -> 265 pixels (10,05 mm), 60 -> 65 mm 227 -> 246 pixels (5,03 mm).
+    EXPECT_EQ(
+        messageOf(kWindow + "Mauszeiger\tAS X'60' Y'60' T'17'\nMauszeiger\tAS X'70' Y'65'\n"
+                            "Mauszeiger\tAS T'33'\nMauszeiger\tAS X'90' Y'70'\n"
+                            "Meldung\t[Anzeige.X];[Anzeige.Y]|IN\nAbbruch\tC\n"
+                            "Marke\tAnzeige_Rundbogen_links\nVariable\tAnzeige.VERSCHIEBEN=1\n"
+                            "Zurueck\n"),
+        "10,05;5,03");
+}
+
 TEST(InputE2E, WaitingScriptEndsFromAClickRoutine) {
     TempDir dir;
     writeScript(dir.file("s.ob3"), kWindow +

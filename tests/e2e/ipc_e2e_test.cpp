@@ -1,6 +1,7 @@
 // End to end: the serial port against a pseudo-terminal device, WMI queries, and DDE between
 // two running scripts, gdbus and `orbek --dde` on a private session bus.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "e2e/e2e_support.h"
 #include "support/fake_serial_device.h"
+#include "support/xvfb_display.h"
 
 namespace orbek::test {
 namespace {
@@ -248,6 +250,45 @@ TEST(WindowMessagesE2E, ExternalAndNumberedMessagesBetweenProcesses) {
     // in wParam do not come back to it; 1025 has no label.
     const std::vector<std::string> expected = {"extern:42", "extern:5", "nummer:1024 3 -4"};
     EXPECT_EQ(textsOf(dir.file("empfang.log")), expected) << readFile(dir.file("empfang.log"));
+}
+
+// FENSTER.MESSAGE to another script's window: both scripts register the same message name and
+// get one number; the message goes through the receiver's endpoint to its Message_Empfang_ routine.
+TEST(WindowMessagesE2E, MessageToTheWindowOfAnotherScript) {
+    if (std::system("command -v dbus-run-session >/dev/null && command -v gdbus >/dev/null") != 0)
+        GTEST_SKIP() << "dbus-run-session or gdbus missing (scripts/install-deps.sh installs them)";
+    XvfbDisplay xvfb;
+    if (!xvfb.ok()) GTEST_SKIP() << xvfb.problem();
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("run").c_str(), 0700), 0);
+    writeScript(dir.file("empfang.ob3"),
+                "^Empfang\n°1.3\nFenster\tEmpfänger|G'E' W'50' H'30'\n"
+                "DateiSchreiben\tn.txt|[MESSAGEANMELDEN Orbek-Test-Ping]|L\nWarten\tE\n"
+                "Marke\tMessage_Empfang_49152\n"
+                "DateiSchreiben\te.txt|[Message.Nummer] [Message.wParam] [Message.lParam]|L\n"
+                "Abbruch\tC\n");
+    writeScript(dir.file("sender.ob3"),
+                "^Sender\n°1.3\nVariable\tn=[MESSAGEANMELDEN orbek-test-ping]\n"
+                "Variable\tFENSTER.MESSAGE Empf*=[n],7,-9\n");
+    const std::string exe = orbekExe();
+    std::string common = "XDG_DATA_HOME='" + dir.path() + "/.xdg' XDG_RUNTIME_DIR='" +
+                         dir.file("run") + "' DISPLAY=" + xvfb.name() + " ";
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+        common += std::string("ASAN_OPTIONS='") + asan + ":strict_string_checks=0' ";
+    const std::string script =
+        "set -u\n" + common + "ORBEK_HEADLESS=0 QT_QPA_PLATFORM=xcb '" + exe +
+        "' empfang &\n"
+        "r=$!\n"
+        "i=0; until [ -s n.txt ] && gdbus call --session --dest org.freedesktop.DBus "
+        "--object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner "
+        "org.orbek.Messages.P$r | grep -q true; do i=$((i+1)); [ $i -gt 1200 ] && exit 3; "
+        "sleep 0.05; done\nsleep 0.5\n" +
+        common + "ORBEK_HEADLESS=1 '" + exe + "' sender || exit 4\n" +
+        "wait $r; echo $? >empfang.rc\n";
+    ASSERT_EQ(inPrivateBus(dir, script), 0) << readFile(dir.file("bus.out"));
+    EXPECT_EQ(readFile(dir.file("empfang.rc")), "0\n");
+    EXPECT_EQ(readFile(dir.file("n.txt")), "49152\r\n");
+    EXPECT_EQ(readFile(dir.file("e.txt")), "49152 7 -9\r\n") << readFile(dir.file("bus.out"));
 }
 
 }  // namespace

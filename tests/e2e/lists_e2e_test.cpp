@@ -240,6 +240,14 @@ TEST(MenusE2E, ItemsReachTheirLabels) {
          kMenuWindow + "Meldung\t[Anzeige.Element(Info).Checked];[Anzeige.Element(Ende).Aktiv];"
                        "[Anzeige.Element(\"&Neu\").Aktiv];[Anzeige.Element(Neu).Titel]|IN\n",
          "-1;0;-1;&Neu"},
+        {"menu entries set by id and by caption, found after the images",
+         kMenuWindow +
+             "Variable\tAnzeige.Element(Info).Checked=0\nVariable\tAnzeige.Element(Ende).Aktiv=1\n"
+             "Variable\tAnzeige.Element(\"&Neu\").Titel=&Neu!\nVariable\tAnzeige.Element(Info)=1\n"
+             "Meldung\t[Anzeige.Element(Info).Checked];[Anzeige.Element(Ende).Aktiv];"
+             "[Anzeige.Element(Neu).Titel]|IN\n",
+         // an entry without a key takes nothing, like an image
+         "0;-1;&Neu!"},
         {"the same id and menu change the item instead of adding one",
          kMenuWindow +
              "Menue\t1|&Anders|Neu\nMenue\t1|&Zwei|Zwei\n"
@@ -262,6 +270,33 @@ TEST(MenusE2E, MouseClicksOnItems) {
                         logs("Anzeige(Haupt)_Menü_Zu_Klick", "z")),
               // the click on the greyed Ende leaves the menu open and runs nothing
               "z");
+}
+
+// On a real display the right button chooses an entry only with F'2': without it a right click
+// on an entry leaves the menu open (Esc then closes it with no choice).
+TEST(PopupMenusE2E, RightButtonChoosesOnlyWithF2) {
+    XvfbDisplay xvfb;
+    if (!xvfb.ok()) GTEST_SKIP() << xvfb.problem();
+    TempDir dir;
+    const std::string start = dir.file("start.txt");
+    ScopedEnv env;
+    env.set("DISPLAY", xvfb.name());
+    // The menus open at 30 mm (113 pixels) on the screen; the first entry lies just below.
+    const pid_t clicks = startProgram(std::string(ORBEK_BINARY_DIR) + "/orbek_x_clicks",
+                                      {start, "133", "122", "RER"});
+    ASSERT_GT(clicks, 0);
+    writeScript(dir.file("s.ob3"),
+                "^Popup\n°1.3\nDateiSchreiben\tstart.txt|los|L\n"
+                "PopupMenue\tEins¶Zwei|B X'30' Y'30'\nVariable\ta=[PopupMenü]\n"
+                "PopupMenue\tEins¶Zwei|B X'30' Y'30' F'2'\n"
+                "DateiSchreiben\tp.txt|[a];[PopupMenü]|L\n");
+    std::string environment = "ORBEK_HEADLESS=0 QT_QPA_PLATFORM=xcb DISPLAY=" + xvfb.name();
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+        environment += std::string(" ASAN_OPTIONS='") + asan + ":strict_string_checks=0'";
+    const RunResult r = runOrbekWith(dir, "s", "", environment, "");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(readFile(dir.file("p.txt")), "0;1\r\n") << r.log;
+    waitProgram(clicks, 5000);
 }
 
 TEST(PopupMenusE2E, ChoiceAndNoneRaiseTheirEvents) {
@@ -316,6 +351,42 @@ TEST(TrayE2E, IconDocksInANotificationArea) {
     for (int i = 0; i < 20 && readFile(docks).find("dock") == std::string::npos; ++i)
         ::usleep(100 * 1000);
     EXPECT_NE(readFile(docks).find("dock"), std::string::npos) << readFile(docks);
+    ::kill(area, SIGTERM);
+    waitProgram(area, 2000);
+}
+
+// Clicks on the icon in the notification area: each button is heard going down and coming up,
+// two quick right clicks make a right double click, and the middle button has no events.
+TEST(TrayE2E, ClicksOnTheIconRaiseButtonEvents) {
+    XvfbDisplay xvfb;
+    if (!xvfb.ok()) GTEST_SKIP() << xvfb.problem();
+    TempDir dir;
+    const std::string docks = dir.file("docks.txt");
+    ScopedEnv env;
+    env.set("DISPLAY", xvfb.name());
+    const pid_t area =
+        startProgram(std::string(ORBEK_BINARY_DIR) + "/orbek_tray_standin", {docks, "L-M-RR"});
+    ASSERT_GT(area, 0);
+    ASSERT_TRUE(waitForFile(docks, 5000));
+    const auto logs = [](const char* label, const char* mark) {
+        return std::string("Marke\t") + label + "\nVariable\tlog=[log]" + mark + ",\nZurueck\n";
+    };
+    writeScript(dir.file("s.ob3"),
+                "^Tray\n°1.3\nOptionen\t|N\nVariable\tlog=\nTrayIcon\tTipp|E\nWarten\tP'6'\n"
+                "DateiSchreiben\tt.txt|[log]|L\nTrayIcon\tweg\nSprung\tende\n" +
+                    logs("Taskleiste_MaustasteLinks_unten", "LU") +
+                    logs("Taskleiste_MaustasteLinks_oben", "LO") +
+                    logs("Taskleiste_MaustasteLinks_DoppelKlick", "LD") +
+                    logs("Taskleiste_MaustasteRechts_unten", "RU") +
+                    logs("Taskleiste_MaustasteRechts_oben", "RO") +
+                    logs("Taskleiste_MaustasteRechts_DoppelKlick", "RD") + "Marke\tende\n");
+    std::string environment = "ORBEK_HEADLESS=0 QT_QPA_PLATFORM=xcb DISPLAY=" + xvfb.name();
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+        environment += std::string(" ASAN_OPTIONS='") + asan + ":strict_string_checks=0'";
+    const RunResult r = runOrbekWith(dir, "s", "", environment, "");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_NE(readFile(docks).find("clicked"), std::string::npos) << readFile(docks);
+    EXPECT_EQ(readFile(dir.file("t.txt")), "LU,LO,RU,RO,RD,RO,\r\n") << r.log;
     ::kill(area, SIGTERM);
     waitProgram(area, 2000);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -199,6 +200,140 @@ TEST(SysE2E, ForeignWindowOnAPrivateXServer) {
         EXPECT_EQ(readFile(keys), "hallo<ENTER>");
         EXPECT_EQ(waitProgram(client, 5000), 0) << "the window was not asked to close";
     }
+}
+
+// AktivesFenster works on other programs' windows too, found by the window search.
+TEST(SysE2E, ActiveWindowCommandOnAForeignWindow) {
+    XvfbDisplay xvfb;
+    if (!xvfb.ok()) GTEST_SKIP() << xvfb.problem();
+    TempDir dir;
+    ScopedEnv env;
+    env.set("DISPLAY", xvfb.name());
+    const pid_t client = startForeignWindow(dir.file("keys.txt"));
+    ASSERT_GT(client, 0);
+    writeScript(dir.file("a.ob3"),
+                "^Aktiv\n°1.3\nAktivesFenster\tT'fremdes*' X'10' Y'20' W'40'\n"
+                "DateiSchreiben\tf.txt|[FENSTER.X Fremd*];[FENSTER.Y];[FENSTER.BREITE]|L\n"
+                "AktivesFenster\tT'Niemand' N'Nie'\n"
+                "AktivesFenster\tT'Fremdes Fenster' N'Neu'\n"
+                "DateiSchreiben\tf.txt|[FENSTERTITEL Neu];[FENSTERDA Nie]|A\n"
+                "AktivesFenster\tT'Neu' C\n");
+    const RunResult r = runOrbekWith(dir, "a", "", "DISPLAY=" + xvfb.name(), "");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    // 10 mm are 38 pixels, 20 mm 76 and 40 mm 151.
+    EXPECT_EQ(readFile(dir.file("f.txt")), "10,05;20,11;39,95\r\nNeu;0\r\n");
+    EXPECT_EQ(waitProgram(client, 5000), 0) << "the window was not asked to close";
+}
+
+// The FENSTER items that the window and the window manager answer: whether it takes input, its
+// style bits, the window of its program instance; and messages carried out as input and requests.
+TEST(SysE2E, ForeignWindowInputStyleAndMessages) {
+    XvfbDisplay xvfb;
+    if (!xvfb.ok()) GTEST_SKIP() << xvfb.problem();
+    TempDir dir;
+    const std::string keys = dir.file("keys.txt");
+    ScopedEnv env;
+    env.set("DISPLAY", xvfb.name());
+    const pid_t client = startForeignWindow(keys);
+    ASSERT_GT(client, 0);
+    writeScript(dir.file("f.ob3"),
+                "^Fenster\n°1.3\nVariable\tx=[FENSTER.TITEL Fremdes*]\n"
+                "Variable\ta=[FENSTER.DEAKTIVIERT];[FENSTER.FLAGS];[FENSTER.FLAGSX]\n"
+                "Variable\tFENSTER.DEAKTIVIERT=1\n"
+                "Variable\tb=[FENSTER.DEAKTIVIERT];[FENSTER.FLAGS]\n"
+                "Variable\tFENSTER.DEAKTIVIERT=0\nVariable\tFENSTER.FLAGS=-262144\n"
+                "Variable\tFENSTER.FLAGSX=8\n"
+                "Variable\tc=[FENSTER.DEAKTIVIERT];[FENSTER.FLAGS];[FENSTER.FLAGSX]\n"
+                "DateiSchreiben\tf.txt|[a]|L\nDateiSchreiben\tf.txt|[b]|A\n"
+                "DateiSchreiben\tf.txt|[c]|A\n"
+                "DateiSchreiben\tf.txt|[FENSTER.TASKID];[FENSTER.NUMMER]|A\n"
+                "Variable\tFENSTER.MESSAGE=258,104\nVariable\tFENSTER.MESSAGE=256,13\n"
+                "Variable\tFENSTER.MESSAGE=16\n");
+    const RunResult r = runOrbekWith(dir, "f", "", "DISPLAY=" + xvfb.name(), "");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    const std::string f = readFile(dir.file("f.txt"));
+    // Shown, with every frame part (no window manager hints): 0x10CF0000; disabled adds
+    // 0x08000000; without the sizing frame 0x10CB0000; always on top is 8.
+    EXPECT_EQ(f.substr(0, f.rfind("\r\n", f.size() - 3) + 2),
+              "0;282001408;0\r\n1;416219136\r\n0;281739264;8\r\n")
+        << f;
+    const std::string last = f.substr(f.rfind("\r\n", f.size() - 3) + 2);
+    const std::size_t semi = last.find(';');
+    ASSERT_NE(semi, std::string::npos) << f;
+    EXPECT_NE(last.substr(0, semi), "0");
+    EXPECT_EQ(last.substr(0, semi) + "\r\n", last.substr(semi + 1)) << "the client leads itself";
+    EXPECT_EQ(waitProgram(client, 5000), 0) << "the close message did not arrive";
+    EXPECT_EQ(readFile(keys), "h<ENTER>");
+}
+
+// PROZESS.USAGE is the share of the processor time a process used since the last read: a busy
+// loop uses some, a sleeping program none.
+TEST(SysE2E, ProcessUsageSinceTheLastRead) {
+    TempDir dir;
+    writeScript(dir.file("u.ob3"),
+                "^U\n°1.3\nStarten\t/bin/sh -c \"while :; do :; done\"\n"
+                "Variable\tp=[SYSTEM.LETZTEPROZESSID]\nStarten\t/bin/sleep 30\n"
+                "Variable\tq=[SYSTEM.LETZTEPROZESSID]\n"
+                "Variable\tx=[PROZESS.USAGE [p]][PROZESS.USAGE [q]]\nWarten\tP'1'\n"
+                "DateiSchreiben\tu.txt|[PROZESS.USAGE [p]];[PROZESS.USAGE [q]];"
+                "<[PROZESS.USAGE 999999999]>|L\n"
+                "Variable\tPROZESS.BEENDEN [p]=0\nVariable\tPROZESS.BEENDEN [q]=0\n");
+    const RunResult r = runOrbek(dir, "u");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    const std::string u = readFile(dir.file("u.txt"));
+    const std::size_t semi = u.find(';');
+    ASSERT_NE(semi, std::string::npos) << u << r.log;
+    const int busy = std::atoi(u.substr(0, semi).c_str());
+    EXPECT_GT(busy, 0) << u;
+    EXPECT_LE(busy, 100) << u;
+    EXPECT_EQ(u.substr(semi), ";0;<>\r\n") << u;
+}
+
+// System metrics and colours headless: the screen's sizes and the classic widget sizes and
+// colours. On a display the desktop's style and palette answer.
+TEST(SysE2E, SystemMetricsAndColours) {
+    TempDir dir;
+    writeScript(dir.file("m.ob3"),
+                "^M\n°1.3\nDateiSchreiben\tm.txt|[SYSTEM.METRIK 0];[SYSTEM.METRIK 1];"
+                "[SYSTEM.METRIK 2];[SYSTEM.METRIK 4];[SYSTEM.METRIK 16];[SYSTEM.METRIK 17];"
+                "[SYSTEM.METRIK 61];[SYSTEM.METRIK 11];[SYSTEM.METRIK 68];[SYSTEM.METRIK 80];"
+                "[SYSTEM.METRIK 9999];[SYSTEM.FARBE 13];[SYSTEM.FARBE 1]|L\n");
+    RunResult r = runOrbekWith(dir, "m", "", "ORBEK_SCREEN=1920x1080", "");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(readFile(dir.file("m.txt")),
+              "1920;1080;17;23;1920;1057;1928;32;4;1;0;16750899;0\r\n");
+
+    XvfbDisplay xvfb;
+    if (!xvfb.ok()) GTEST_SKIP() << xvfb.problem();
+    ::unlink(dir.file("m.txt").c_str());
+    std::string environment = "ORBEK_HEADLESS=0 QT_QPA_PLATFORM=xcb DISPLAY=" + xvfb.name();
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+        environment += std::string(" ASAN_OPTIONS='") + asan + ":strict_string_checks=0'";
+    r = runOrbekWith(dir, "m", "", environment, "");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    // Qt's own style on a bare X server: 14-pixel scroll bars, the highlight 48, 140, 198.
+    const std::string m = readFile(dir.file("m.txt"));
+    EXPECT_EQ(m.substr(0, m.find(';', m.find(';', m.find(';') + 1) + 1)), "1024;768;14") << m;
+    EXPECT_NE(m.find(";13012016;"), std::string::npos) << m;
+}
+
+// Message names get the same number in every script of the user; the runtime's own message
+// keeps its number, and an empty name gets none.
+TEST(SysE2E, RegisteredMessageNumbersAreSharedBetweenScripts) {
+    TempDir dir;
+    const std::string runtimeDir = dir.file("run");
+    ASSERT_EQ(::mkdir(runtimeDir.c_str(), 0700), 0);
+    writeScript(dir.file("m.ob3"),
+                "^M\n°1.3\nDateiSchreiben\tm.txt|[MESSAGEANMELDEN Orbek-Test];"
+                "[MESSAGEANMELDEN orbek-test];[MESSAGEANMELDEN Anderer Name];"
+                "[MESSAGEANMELDEN oBMessage];<[MESSAGEANMELDEN]>|A\n");
+    writeScript(dir.file("n.ob3"),
+                "^N\n°1.3\nDateiSchreiben\tm.txt|[MESSAGEANMELDEN Anderer "
+                "Name];[MESSAGEANMELDEN Dritter]|A\n");
+    const std::string environment = "XDG_RUNTIME_DIR='" + runtimeDir + "'";
+    EXPECT_EQ(runOrbekWith(dir, "m", "", environment, "").exitCode, 0);
+    EXPECT_EQ(runOrbekWith(dir, "n", "", environment, "").exitCode, 0);
+    EXPECT_EQ(readFile(dir.file("m.txt")), "49152;49152;49153;49331;<>\r\n49153;49154\r\n");
 }
 
 // The helper's window is 200 × 100 white pixels at 10, 10 of a 1024 × 768 screen.

@@ -169,6 +169,17 @@ const ValueCase kValueCases[] = {
      "Element\tb|T I'Zwei' X'5' Y'15' W'30' H'6'\nElement\t|I'Zwei' G\nElement\t|I'Nie' G\n"
      "Meldung\t[Anzeige.AKTIVESELEMENT];<[Anzeige.Element(Nie)]>|IN\n",
      "Zwei;<0>"},
+    {"AKTIVESFENSTER names the runtime's active window, also after an assignment",
+     "Fenster\t|G'A' W'50' H'30'\nFenster\t|G'B' W'50' H'30'\nVariable\tx=[AKTIVESFENSTER]\n"
+     "Variable\tAKTIVESFENSTER=A\nMeldung\t[x];[AKTIVESFENSTER]|IN\n",
+     "B;A"},
+    {"ANIMIEREN shows and hides a window and leaves its size as it was",
+     "Fenster\t|G'A' W'50' H'30' 1\nVariable\ta=[Anzeige.Sichtbar]\n"
+     "Variable\tAnzeige.ANIMIEREN 100=524288\nVariable\tb=[Anzeige.Sichtbar];[Anzeige.Breite]\n"
+     "Variable\tAnzeige.ANIMIEREN 50=65552\nVariable\tc=[Anzeige.Sichtbar]\n"
+     "Variable\tAnzeige.ANIMIEREN=5\n"
+     "Meldung\t[a];[b];[c];[Anzeige.Sichtbar];[Anzeige.Breite]|IN\n",
+     "0;-1;50,00625;0;-1;50,00625"},
     {"text width in the window font",
      "Fenster\t|G'A'\nWenn\t[Anzeige.TEXTBREITE WWWW]>[Anzeige.TEXTBREITE ii]\n"
      "Meldung\tbreiter|IN\nEndeWenn\n",
@@ -238,6 +249,11 @@ const CloseCase kCloseCases[] = {
      "[Anzeige(B).Existiert]|IN\n"
      "Sprung\tEnde\nMarke\tAnzeige_Schließen\nFenster\t|G'B' U\nZurueck\nMarke\tEnde\n",
      "weiter 0", 0},
+    {"a window attached to a closing window closes with the end reason 6",
+     "Fenster\t|G'A' W'80' H'60'\nFenster\t|G'B' W'30' H'20' 4'A'\nFenster\t|G'A' U\n"
+     "Meldung\tnie|IN\nMarke\tAnzeige(B)_Schließen\nMeldung\tGrund [SKRIPT.ENDEGRUND]|IN\n"
+     "Zurueck\n",
+     "Grund 6", 0},
     {"closing one of two visible windows does not end the program",
      "Fenster\t|G'A'\nFenster\t|G'B'\nAktivesFenster\tC\nMeldung\t[Anzeige(A).Existiert] "
      "[Anzeige(B).Existiert]|IN\n",

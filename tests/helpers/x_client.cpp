@@ -34,6 +34,10 @@ int main(int argc, char** argv) {
     const long pid = ::getpid();
     XChangeProperty(d, w, pidAtom, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
+    // Toolkits name a client leader, the window that stands for the program instance.
+    const Atom leader = XInternAtom(d, "WM_CLIENT_LEADER", False);
+    XChangeProperty(d, w, leader, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&w), 1);
     XSelectInput(d, w, KeyPressMask | StructureNotifyMask | ExposureMask);
     XMapWindow(d, w);
     XFlush(d);

@@ -101,6 +101,13 @@ class FakeWindows : public ForeignWindows {
     bool grabInput(bool) override { return true; }
     std::int64_t idleMilliseconds() override { return 1234; }
     bool capture(WindowHandle, CapturedImage&) override { return false; }
+    bool facts(WindowHandle h, WindowFacts& f) override {
+        if (!exists(h)) return false;
+        f = WindowFacts{};
+        f.shown = w[h].visible;
+        f.above = w[h].topmost;
+        return true;
+    }
 };
 
 class WindowGroup : public ::testing::Test {

@@ -111,9 +111,14 @@ TEST_F(MachineGroups, ProcessItems) {
         {"[PROZESS.ID]", "0"},
         {"[PROZESS.EXE]", ""},
         {"[PROZESS.PRIORITÄT]", "2"},
-        {"[PROZESS.USAGE " + self + "]", "0"},
+        {"[PROZESS.USAGE 99999999]", ""},
     };
     for (const Row& r : rows) EXPECT_EQ(subst(r.bracket), r.expected) << r.bracket;
+    // The usage is a share in percent of the time since the last read.
+    const std::string usage = subst("[PROZESS.USAGE " + self + "]");
+    ASSERT_FALSE(usage.empty());
+    EXPECT_GE(std::stoi(usage), 0);
+    EXPECT_LE(std::stoi(usage), 100);
     // A name pattern, letter case ignored: a copy of the helper under a name of its own.
     test::TempDir dir;
     const std::string name = "Eigen_" + self;

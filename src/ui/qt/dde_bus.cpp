@@ -140,6 +140,10 @@ void connectBusServices(Runtime& rt) {
     rt.ipc->sendExternalMessage = [](Runtime&, std::int64_t value, bool wait) {
         return sendExternalMessage(QDBusConnection::sessionBus(), value, wait);
     };
+    rt.ipc->sendMessageToProcess = [](Runtime&, std::int64_t pid, std::uint32_t number,
+                                      std::int64_t wParam, std::int64_t lParam) {
+        return sendMessageToProcess(QDBusConnection::sessionBus(), pid, number, wParam, lParam);
+    };
     // Published shortly after the start: reaching the bus costs a round trip to the bus
     // daemon, which a script that is done within a few lines has no use for. Requests reach a
     // script only while it lets events run anyway.

@@ -165,6 +165,11 @@ void DisplayWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
 }
 
+void DisplayWindow::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) ws_.windowActivated(*this);
+    QWidget::changeEvent(e);
+}
+
 void DisplayWindow::closeEvent(QCloseEvent* e) {
     const int how = closeMode_;
     closeMode_ = closeby::User;

@@ -81,4 +81,16 @@ bool sendExternalMessage(const QDBusConnection& bus, std::int64_t value, bool wa
     return true;
 }
 
+bool sendMessageToProcess(const QDBusConnection& bus, std::int64_t pid, std::uint32_t number,
+                          std::int64_t wParam, std::int64_t lParam) {
+    if (!bus.isConnected() || pid <= 0) return false;
+    QDBusMessage m = QDBusMessage::createMethodCall(
+        QString::fromLatin1(kNamePrefix) + QString::number(pid), QString::fromLatin1(kPath),
+        QString::fromLatin1(kInterface), QStringLiteral("Deliver"));
+    m.setArguments({static_cast<uint>(number), static_cast<qlonglong>(wParam),
+                    static_cast<qlonglong>(lParam)});
+    m.setAutoStartService(false);
+    return bus.call(m, QDBus::BlockWithGui, kDeliverTimeoutMs).type() == QDBusMessage::ReplyMessage;
+}
+
 }  // namespace orbek

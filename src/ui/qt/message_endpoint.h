@@ -36,4 +36,9 @@ class MessageEndpoint : public QObject, protected QDBusContext {
 // each call waits for its answer (the runtime's events keep running meanwhile).
 bool sendExternalMessage(const QDBusConnection& bus, std::int64_t value, bool wait);
 
+// Sends one message to the endpoint of the script in process `pid` and waits for it to be
+// taken; false when that process has no endpoint or does not answer.
+bool sendMessageToProcess(const QDBusConnection& bus, std::int64_t pid, std::uint32_t number,
+                          std::int64_t wParam, std::int64_t lParam);
+
 }  // namespace orbek

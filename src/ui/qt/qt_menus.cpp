@@ -7,26 +7,26 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <algorithm>
 
 #include "base/cp1252.h"
 #include "ui/qt/display_window.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/qt_window_system.h"
+#include "ui/tray_clicks.h"
 
 namespace orbek {
 
 namespace {
 
-// The events of the tray icon's mouse actions. Qt reports a click, a double click and the
-// context click, not the single button transitions.
-constexpr std::string_view kTrayLeftUp = "Taskleiste_MaustasteLinks_oben";
-constexpr std::string_view kTrayLeftDouble = "Taskleiste_MaustasteLinks_DoppelKlick";
-constexpr std::string_view kTrayRightUp = "Taskleiste_MaustasteRechts_oben";
-constexpr std::string_view kTrayMiddleUp = "Taskleiste_MaustasteLinks_oben";
+// The button-up event follows the button-down event after this time, longer than the delay of
+// deferred events, so that a script hears both as it would from a real press and release.
+constexpr int kTrayButtonUpDelayMs = 60;
 
 bool isSeparatorCaption(std::string_view caption) { return caption.empty() || caption == "-"; }
 
@@ -119,6 +119,15 @@ void QtMenuSystem::showBar(int w) {
 }
 
 bool QtMenuSystem::eventFilter(QObject* watched, QEvent* event) {
+    // The icon in an X11 notification area is a window of Qt's own that reports a right double
+    // click to nobody: it is caught here.
+    if (event->type() == QEvent::MouseButtonDblClick && trayIcon_ &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
+        watched->inherits("QSystemTrayIconSys")) {
+        lastRightClick_.invalidate();
+        tellTrayClick(TrayClick::Right, true);
+        return false;
+    }
     if (event->type() == QEvent::Resize)
         for (auto& [id, m] : windows_)
             if (m.bar && m.bar->parentWidget() == watched) placeBar(m);
@@ -244,30 +253,48 @@ bool QtMenuSystem::trayCreate(std::string_view tip, std::string_view iconFile) {
     trayIcon_ = std::make_unique<QSystemTrayIcon>(trayIconFor(iconFile));
     trayIcon_->setToolTip(toQt(tip));
     QObject::connect(trayIcon_.get(), &QSystemTrayIcon::activated, this,
-                     [this](QSystemTrayIcon::ActivationReason reason) {
-                         if (!trayEvent) return;
-                         switch (reason) {
-                             case QSystemTrayIcon::Trigger:
-                                 trayEvent(kTrayLeftUp);
-                                 break;
-                             case QSystemTrayIcon::DoubleClick:
-                                 trayEvent(kTrayLeftDouble);
-                                 break;
-                             case QSystemTrayIcon::Context:
-                                 trayEvent(kTrayRightUp);
-                                 break;
-                             case QSystemTrayIcon::MiddleClick:
-                                 trayEvent(kTrayMiddleUp);
-                                 break;
-                             default:
-                                 break;
-                         }
-                     });
+                     [this](QSystemTrayIcon::ActivationReason reason) { trayClicked(reason); });
     trayIcon_->show();
+    qApp->installEventFilter(this);
     tray_.exists = true;
     tray_.tip = std::string(tip);
     tray_.iconFile = std::string(iconFile);
     return true;
+}
+
+void QtMenuSystem::trayClicked(int reason) {
+    switch (reason) {
+        case QSystemTrayIcon::Trigger:
+            tellTrayClick(TrayClick::Left, false);
+            break;
+        case QSystemTrayIcon::DoubleClick:
+            tellTrayClick(TrayClick::LeftDouble, false);
+            break;
+        case QSystemTrayIcon::Context: {
+            // Where the desktop reports no right double click, two right clicks within the
+            // double-click time make one.
+            const bool repeated = lastRightClick_.isValid() &&
+                                  lastRightClick_.elapsed() <= QApplication::doubleClickInterval();
+            if (repeated)
+                lastRightClick_.invalidate();
+            else
+                lastRightClick_.start();
+            tellTrayClick(TrayClick::Right, repeated);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void QtMenuSystem::tellTrayClick(TrayClick click, bool rightRepeated) {
+    const std::vector<std::string_view> events = trayClickEvents(click, rightRepeated);
+    if (events.empty() || !trayEvent) return;
+    trayEvent(events.front());
+    for (std::size_t i = 1; i < events.size(); ++i)
+        QTimer::singleShot(static_cast<int>(i) * kTrayButtonUpDelayMs, this, [this, e = events[i]] {
+            if (trayEvent && trayIcon_) trayEvent(e);
+        });
 }
 
 bool QtMenuSystem::trayChange(std::string_view tip, std::string_view iconFile) {

@@ -2,6 +2,7 @@
 // items, its drop-down menus and sub-menus, and a QSystemTrayIcon.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "ui/menu_system.h"
 #include "ui/qt/picture_cache.h"
+#include "ui/tray_clicks.h"
 
 class QAction;
 class QMenu;
@@ -54,6 +56,10 @@ class QtMenuSystem : public QObject, public MenuSystem {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // A click of the tray icon (a QSystemTrayIcon::ActivationReason) told to the script.
+    void trayClicked(int reason);
+    void tellTrayClick(TrayClick click, bool rightRepeated);
+
     struct Item {
         MenuItemInfo info;
         QPointer<QAction> action;
@@ -80,6 +86,7 @@ class QtMenuSystem : public QObject, public MenuSystem {
     int nextHandle_ = 1;
     TrayState tray_;
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
+    QElapsedTimer lastRightClick_;
 };
 
 }  // namespace orbek

@@ -119,11 +119,18 @@ void drawOne(QImage& target, const QPainterPath* clip, const QImage& source, QRe
 }  // namespace
 
 void QtPictureBuffer::setImage(const QImage& image) {
+    type_ = kPictureBitmap;
     if (image.isNull() || qint64{image.width()} * image.height() > kMaxPicturePixels) {
         image_ = QImage();
         return;
     }
     image_ = onBackground(image, background_);
+}
+
+bool QtPictureBuffer::take(const QImage& image, int type) {
+    setImage(image);
+    type_ = type;
+    return present();
 }
 
 void QtPictureBuffer::reset(ColourNumber background) {
@@ -139,6 +146,7 @@ void QtPictureBuffer::crop(PxRect region) {
     if (image_.isNull()) return;
     const QRect r = QRect(region.x, region.y, region.w, region.h).intersected(image_.rect());
     image_ = r.isEmpty() ? QImage() : image_.copy(r);
+    type_ = kPictureBitmap;  // a piece of a picture is a bitmap
 }
 
 std::vector<std::uint32_t> QtPictureBuffer::pixels() const {
@@ -161,6 +169,7 @@ bool QtPictureBuffer::toClipboard() {
 
 bool QtPictureBuffer::loadFile(const std::string& linuxPath) {
     QFile file(QString::fromStdString(linuxPath));
+    bool icon = false;
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray head = file.peek(64);
         if (looksLikeWmf(
@@ -169,16 +178,17 @@ bool QtPictureBuffer::loadFile(const std::string& linuxPath) {
             const QByteArray all = file.readAll();
             const auto wmf =
                 readWmf(std::string_view(all.constData(), static_cast<std::size_t>(all.size())));
-            setImage(wmf ? renderWmf(*wmf) : QImage());
-            return present();
+            return take(wmf ? renderWmf(*wmf) : QImage(), kPictureMetafile);
         }
+        // Icon and cursor files begin with 0, 0, then the kind 1 or 2 as a 16-bit number.
+        icon = head.size() >= 4 && head[0] == 0 && head[1] == 0 && (head[2] == 1 || head[2] == 2) &&
+               head[3] == 0;
     }
     QImageReader reader(QString::fromStdString(linuxPath));
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.isValid() && qint64{size.width()} * size.height() > kMaxPicturePixels) return false;
-    setImage(reader.read());
-    return present();
+    return take(reader.read(), icon ? kPictureIcon : kPictureBitmap);
 }
 
 bool QtPictureBuffer::loadIconData(const std::string& icoBytes, int size) {
@@ -192,8 +202,7 @@ bool QtPictureBuffer::loadIconData(const std::string& icoBytes, int size) {
         QPainter p(&canvas);
         p.drawImage(0, 0, img);
     }
-    setImage(canvas);
-    return present();
+    return take(canvas, kPictureIcon);
 }
 
 bool QtPictureBuffer::loadCard(int index, int mode) {
@@ -202,10 +211,7 @@ bool QtPictureBuffer::loadCard(int index, int mode) {
     return present();
 }
 
-bool QtPictureBuffer::loadProgramIcon() {
-    setImage(programIcon());
-    return present();
-}
+bool QtPictureBuffer::loadProgramIcon() { return take(programIcon(), kPictureIcon); }
 
 bool QtPictureBuffer::loadClipboard() {
     if (!guiThere()) return false;
@@ -256,8 +262,7 @@ bool QtPictureBuffer::loadFileIcon(const std::string& linuxPath, int size) {
     QIcon icon = QIcon::fromTheme(mime.iconName());
     if (icon.isNull()) icon = QIcon::fromTheme(mime.genericIconName());
     if (icon.isNull()) return false;
-    setImage(icon.pixmap(size, size).toImage());
-    return present();
+    return take(icon.pixmap(size, size).toImage(), kPictureIcon);
 }
 
 bool QtPictureBuffer::loadLinuxProgramIcon(const std::string& linuxPath) {
@@ -284,8 +289,7 @@ bool QtPictureBuffer::loadLinuxProgramIcon(const std::string& linuxPath) {
             const QIcon icon =
                 QFileInfo(iconName).isAbsolute() ? QIcon(iconName) : QIcon::fromTheme(iconName);
             if (icon.isNull()) continue;
-            setImage(icon.pixmap(32, 32).toImage());
-            if (present()) return true;
+            if (take(icon.pixmap(32, 32).toImage(), kPictureIcon)) return true;
         }
     }
     return false;
@@ -368,6 +372,7 @@ void connectGraphics(Runtime& rt, bool desktop) {
     rt.graphics->desktopSystemColour = [](int index) -> std::optional<ColourNumber> {
         const QPalette pal = QGuiApplication::palette();
         QPalette::ColorRole role;
+        QPalette::ColorGroup group = QPalette::Active;
         switch (index) {
             case 5:
                 role = QPalette::Base;
@@ -375,25 +380,50 @@ void connectGraphics(Runtime& rt, bool desktop) {
             case 8:
                 role = QPalette::Text;
                 break;
+            case 0:
             case 4:
             case 15:
             case 22:
             case 30:
                 role = QPalette::Button;
                 break;
+            case 10:
+            case 11:
+                role = QPalette::Window;
+                break;
             case 7:
             case 18:
                 role = QPalette::ButtonText;
                 break;
+            case 2:
             case 13:
+            case 27:
             case 29:
                 role = QPalette::Highlight;
                 break;
+            case 3:
+            case 28:
+                role = QPalette::Highlight;
+                group = QPalette::Inactive;
+                break;
+            case 9:
             case 14:
                 role = QPalette::HighlightedText;
                 break;
+            case 19:
+                role = QPalette::HighlightedText;
+                group = QPalette::Inactive;
+                break;
+            case 6:
             case 16:
                 role = QPalette::Dark;
+                break;
+            case 12:
+                role = QPalette::Mid;
+                break;
+            case 17:
+                role = QPalette::Text;
+                group = QPalette::Disabled;
                 break;
             case 20:
                 role = QPalette::Light;
@@ -413,7 +443,7 @@ void connectGraphics(Runtime& rt, bool desktop) {
             default:
                 return std::nullopt;
         }
-        return fromQColor(pal.color(QPalette::Active, role));
+        return fromQColor(pal.color(group, role));
     };
 }
 

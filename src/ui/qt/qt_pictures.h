@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "ui/graphics.h"
+#include "ui/window_system.h"
 
 namespace orbek {
 
@@ -17,6 +18,8 @@ class QtPictureBuffer : public PictureBuffer {
     // Takes `image` as the picture, drawn on the buffer's background where it is transparent.
     void setImage(const QImage& image);
     QColor backgroundColour() const { return background_; }
+    // What kind of picture the buffer holds (kPictureBitmap, kPictureIcon …).
+    int pictureType() const { return image_.isNull() ? kPictureNone : type_; }
 
     void reset(ColourNumber background) override;
     bool present() const override { return !image_.isNull(); }
@@ -38,9 +41,13 @@ class QtPictureBuffer : public PictureBuffer {
     bool loadSurface(DrawSurface& surface) override;
     void errorPicture(std::string_view spec) override;
 
+    // Takes `image` as setImage does and records its kind; true when it holds a picture.
+    bool take(const QImage& image, int type);
+
   private:
     QImage image_;
     QColor background_ = Qt::white;
+    int type_ = kPictureNone;
 };
 
 // Draws `source` onto `target` as `how` says, inside `clip` when given.

@@ -21,6 +21,7 @@
 #include "base/text.h"
 #include "ui/qt/display_window.h"
 #include "ui/qt/picture_box.h"
+#include "ui/qt/pointer_drag.h"
 #include "ui/qt/qt_lists.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/qt_window_system.h"
@@ -569,6 +570,10 @@ bool QtWindowSystem::callMethod(int obj, std::string_view name, std::string_view
             w->lower();
         else
             w->raise();
+        return true;
+    }
+    if (n == "POINTERDRAG") {
+        startPointerDrag(*this, obj);
         return true;
     }
     if (n == "REFRESH") {

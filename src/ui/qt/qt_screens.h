@@ -1,4 +1,5 @@
-// The screens, the pointer and the screen pixels from Qt, for the BILDSCHIRM group.
+// The screens, the pointer and the screen pixels from Qt, for the BILDSCHIRM group, and the
+// desktop style's sizes for the system metrics.
 #pragma once
 
 namespace orbek {

@@ -99,10 +99,7 @@ bool elementPicture(Runtime& rt, std::string_view window, std::string_view id,
     // An image element first, then the drawing of a picture box.
     if (const int e = findElementOfKind(*ws, w, ElementKind::Image, id)) {
         const ElementRecord* r = ws->element(e);
-        if (r && !r->picture.isNull()) {
-            buf->setImage(r->picture);
-            return buf->present();
-        }
+        if (r && !r->picture.isNull()) return buf->take(r->picture, r->pictureType);
     }
     if (const int e = findElementOfKind(*ws, w, ElementKind::Picture, id)) {
         if (DrawingLayer* layer = ws->drawingLayer(e)) {
@@ -172,7 +169,7 @@ void connectWindowLookups(Runtime& rt) {
         auto* buf = dynamic_cast<QtPictureBuffer*>(r.graphics->buffer.get());
         if (!ws || !buf || buf->image().isNull()) return false;
         if (DisplayWindow* w = ws->window(obj)) return w->setPictureImage(buf->image());
-        return ws->setPictureImage(obj, buf->image());
+        return ws->setPictureImage(obj, buf->image(), buf->pictureType());
     };
     rt.graphics->windows.elementPicture = elementPicture;
     rt.graphics->windows.windowShot = windowShot;

@@ -28,6 +28,7 @@
 #include "ui/qt/qt_menus.h"
 #include "ui/qt/qt_text.h"
 #include "ui/qt/text_field.h"
+#include "ui/qt/window_animation.h"
 #include "ui/units.h"
 #include "ui/window_core.h"
 
@@ -312,6 +313,17 @@ void QtWindowSystem::hide(int w) {
     if (DisplayWindow* win = window(w)) win->hide();
 }
 
+void QtWindowSystem::animate(int w, int flags, int milliseconds) {
+    DisplayWindow* win = window(w);
+    if (!win) return;
+    animateWindow(*win, flags, milliseconds);
+    if (!window(w)) return;
+    if (flags & animflag::Hide)
+        hide(w);
+    else
+        show(w);
+}
+
 int QtWindowSystem::windowState(int w) const {
     DisplayWindow* win = window(w);
     if (!win) return wstate::Normal;
@@ -370,6 +382,8 @@ void QtWindowSystem::closeAll() {
     for (int id : windowList()) close(id, closeby::Program);
 }
 
+void QtWindowSystem::windowActivated(DisplayWindow& w) { lastActive_ = w.id(); }
+
 bool QtWindowSystem::windowClosing(DisplayWindow& w, int how) {
     return !beforeClose || beforeClose(w.id(), how);
 }
@@ -383,7 +397,7 @@ void QtWindowSystem::windowClosed(DisplayWindow& w, int how) {
         if (!name.empty() && equalsNoCase(p->fields().isChild, name)) {
             p->fields().isChild.clear();
             if (p->parentWidget()) p->setParent(nullptr, p->windowFlags());
-            p->setCloseMode(closeby::User);
+            p->setCloseMode(closeby::Owner);
             p->close();
         }
     }
@@ -758,18 +772,22 @@ bool QtWindowSystem::setPicture(int e, std::string_view file) {
     ElementRecord* r = element(e);
     if (!r) return false;
     QImage img;
+    int type = kPictureBitmap;
     if (!file.empty()) {
         QImageReader reader(QString::fromStdString(std::string(file)));
         reader.setAutoTransform(true);
         img = reader.read();
+        const QByteArray format = reader.format();
+        if (format == "ico" || format == "cur") type = kPictureIcon;
     }
-    return setPictureImage(e, img);
+    return setPictureImage(e, img, type);
 }
 
-bool QtWindowSystem::setPictureImage(int e, const QImage& img) {
+bool QtWindowSystem::setPictureImage(int e, const QImage& img, int type) {
     ElementRecord* r = element(e);
     if (!r) return false;
     r->picture = img;
+    r->pictureType = img.isNull() ? kPictureNone : type;
     if (auto* pb = qobject_cast<PictureBox*>(r->widget.data()))
         pb->setPicture(img);
     else if (auto* l = qobject_cast<QLabel*>(r->widget.data()))
@@ -785,6 +803,11 @@ PixelRect QtWindowSystem::pictureSize(int e) const {
     const ElementRecord* r = element(e);
     if (!r || r->picture.isNull()) return {};
     return {0, 0, r->picture.width(), r->picture.height()};
+}
+
+int QtWindowSystem::pictureType(int e) const {
+    const ElementRecord* r = element(e);
+    return r ? r->pictureType : kPictureNone;
 }
 
 void QtWindowSystem::caretPosition(int e, int& line, int& column) const {
@@ -856,10 +879,11 @@ void QtWindowSystem::setButtonStyle(ElementRecord& r, bool checkBox) {
 std::optional<PropertyValue> QtWindowSystem::property(int obj, std::string_view name) const {
     if (DisplayWindow* w = window(obj)) {
         if (name == "IsActiveWindow") {
-            // The platform's active window when it has one, else the one the runtime last
-            // showed or activated (activation reaches offscreen windows only later).
+            // Headless, the one the runtime last showed, activated or saw activated: the
+            // platform's activation reaches offscreen windows only later. On a display the
+            // platform's active window when it has one.
             QWidget* active = QApplication::activeWindow();
-            const bool is = active ? active == w : lastActive_ == w->id();
+            const bool is = active && !headlessPlatform() ? active == w : lastActive_ == w->id();
             return PropertyValue::num(is ? -1 : 0);
         }
         return windowProperty(*this, *w, name);

@@ -38,6 +38,7 @@ struct ElementRecord {
     int maxLength = 0;        // text fields: 0 = unlimited
     int largeChange = 1, smallChange = 1;
     QImage picture;        // images and buttons
+    int pictureType = 0;   // kPictureNone … kPictureEnhancedMetafile
     bool stretch = false;  // images
 };
 
@@ -92,6 +93,7 @@ class QtWindowSystem : public QObject, public WindowSystem {
     bool isVisible(int w) const override;
     void show(int w) override;
     void hide(int w) override;
+    void animate(int w, int flags, int milliseconds) override;
     int windowState(int w) const override;
     void setWindowState(int w, int state) override;
     void setTopmost(int w, bool on) override;
@@ -134,8 +136,9 @@ class QtWindowSystem : public QObject, public WindowSystem {
     void moveToWindow(int e, int w) override;
     bool setPicture(int e, std::string_view file) override;
     // Gives element `e` the picture `img` (a null image removes it).
-    bool setPictureImage(int e, const QImage& img);
+    bool setPictureImage(int e, const QImage& img, int type = kPictureBitmap);
     PixelRect pictureSize(int e) const override;
+    int pictureType(int e) const override;
     void caretPosition(int e, int& line, int& column) const override;
 
     bool setProperty(int obj, std::string_view name, const PropertyValue& value) override;
@@ -151,6 +154,8 @@ class QtWindowSystem : public QObject, public WindowSystem {
 
     // Called by DisplayWindow::closeEvent: runs the script's close handling; false cancels.
     bool windowClosing(DisplayWindow& w, int how);
+    // The window became the application's active window (a click, the window manager).
+    void windowActivated(DisplayWindow& w);
     // The window is gone from the list.
     void windowClosed(DisplayWindow& w, int how);
     // Places an element's widget from its mm rectangle.

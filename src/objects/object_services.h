@@ -1,0 +1,20 @@
+// What the own classes need from the runtime around them, handed in by the system layer: the
+// dialogs, program starts. A hook left empty makes its member fail with error 5.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace orbek {
+
+class Dialogs;
+
+struct ObjectServices {
+    Dialogs* dialogs = nullptr;  // WScript.Shell Popup
+    // Starts a Windows command line the way `Starten` does (no shell). Gives 0 or an errno;
+    // with `wait`, `exitCode` is the program's exit code.
+    std::function<int(std::string_view commandLine, bool wait, int& exitCode)> run;
+};
+
+}  // namespace orbek

@@ -1,5 +1,5 @@
 // What the own classes need from the runtime around them, handed in by the system layer: the
-// dialogs, program starts. A hook left empty makes its member fail with error 5.
+// dialogs, program starts, the shell's execute. A hook left empty makes its member fail with error 5.
 #pragma once
 
 #include <functional>
@@ -15,6 +15,10 @@ struct ObjectServices {
     // Starts a Windows command line the way `Starten` does (no shell). Gives 0 or an errno;
     // with `wait`, `exitCode` is the program's exit code.
     std::function<int(std::string_view commandLine, bool wait, int& exitCode)> run;
+    // Opens a program or a document with its arguments in `folder` ("" keeps the current
+    // one), as the shell's execute does. Gives 0 or an errno.
+    std::function<int(std::string_view file, std::string_view arguments, std::string_view folder)>
+        shellExecute;
 };
 
 }  // namespace orbek

@@ -12,6 +12,7 @@ const ClassRegistry& ownClasses() {
         r.add("Scripting.FileSystemObject", createFileSystemObject);
         r.add("WScript.Shell", createWScriptShell, true);
         r.add("WScript.Network", createWScriptNetwork);
+        r.add("Shell.Application", createShellApplication, true);
         return r;
     }();
     return registry;

@@ -10,5 +10,6 @@ ObjectRef createDictionary(ObjectServices& services);
 ObjectRef createFileSystemObject(ObjectServices& services);
 ObjectRef createWScriptShell(ObjectServices& services);
 ObjectRef createWScriptNetwork(ObjectServices& services);
+ObjectRef createShellApplication(ObjectServices& services);
 
 }  // namespace orbek

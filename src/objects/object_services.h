@@ -19,6 +19,9 @@ struct ObjectServices {
     // one), as the shell's execute does. Gives 0 or an errno.
     std::function<int(std::string_view file, std::string_view arguments, std::string_view folder)>
         shellExecute;
+    // Types a key string (the SendKeys syntax) into the focused window; false when the string
+    // is malformed.
+    std::function<bool(std::string_view keys)> sendKeys;
 };
 
 }  // namespace orbek

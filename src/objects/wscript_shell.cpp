@@ -1,6 +1,6 @@
 // WScript.Shell: programs through the runtime's process layer (never a shell), the
-// environment, the registry store, the special folders and Popup on the runtime's dialogs;
-// and WScript.Network with the user's and the machine's names.
+// environment, the registry store, the special folders, Popup on the runtime's dialogs and
+// SendKeys on its key input; and WScript.Network with the user's and the machine's names.
 #include <cstdlib>
 
 #include "base/cp1252.h"
@@ -337,6 +337,13 @@ InvokeResult popup(Shell& s, Arguments& a) {
     return ok(static_cast<std::int64_t>(answer <= 0 ? kPopupTimedOut : answer));
 }
 
+// SendKeys(keys [, wait]): the runtime's own key input; a malformed string types nothing.
+InvokeResult sendKeys(Shell& s, Arguments& a) {
+    if (!s.services.sendKeys || !s.services.sendKeys(arg(a, 0)))
+        return InvokeResult::fail(automation_error::InvalidCall);
+    return ok();
+}
+
 InvokeResult currentDirectory(Shell&, Arguments&) { return ok(currentFolder()); }
 
 InvokeResult letCurrentDirectory(Shell&, Arguments& a) {
@@ -354,6 +361,7 @@ const MemberTable<Shell> kShellMembers = {
     {"SpecialFolders", specialFolders, specialFolders, nullptr, nullptr, 1, 1},
     {"Popup", nullptr, popup, nullptr, nullptr, 1, 4},
     {"CurrentDirectory", currentDirectory, nullptr, letCurrentDirectory, nullptr, 0, 0},
+    {"SendKeys", nullptr, sendKeys, nullptr, nullptr, 1, 2},
 };
 
 InvokeResult Shell::invoke(std::string_view member, InvokeKind kind, Arguments& args) {

@@ -16,6 +16,8 @@
 #include "platform/win_path.h"
 #include "sys/ipc_state.h"
 #include "sys/program_start.h"
+#include "ui/input_state.h"
+#include "ui/send_keys.h"
 #include "vars/name_registry.h"
 
 namespace orbek {
@@ -135,6 +137,12 @@ ObjectServices runtimeObjectServices(Runtime& rt) {
         const SpawnResult started = launchProgramOrDocument(
             FindFile(*r, std::string(file)), std::string(arguments), false, linuxFolder);
         return started.pid != 0 ? 0 : started.error != 0 ? started.error : ENOENT;
+    };
+    s.sendKeys = [r](std::string_view keys) {
+        const auto strokes = parseSendKeys(keys);
+        if (!strokes) return false;
+        if (!strokes->empty() && r->input->hooks.typeKeys) r->input->hooks.typeKeys(*strokes);
+        return true;
     };
     return s;
 }

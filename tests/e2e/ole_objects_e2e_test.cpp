@@ -228,5 +228,23 @@ TEST(OleObjectsE2E, ShellApplicationFoldersDialogAndExecute) {
     EXPECT_EQ(readFile(dir.file("args.txt")), "cwd=" + dir.path() + "\n");
 }
 
+TEST(OleObjectsE2E, ShellSendKeysTypesIntoTheFocusedField) {
+    TempDir dir;
+    writeScript(dir.file("keys.ob3"),
+                "^Tasten\n°1.3\n"
+                "Fenster\tTest|G'Haupt' X'0' Y'0' W'120' H'80'\n"
+                "Element\t|T I'Name' X'10' Y'10' W'60' H'8'\n"
+                "Mauszeiger\tAS X'15' Y'12' T'1'\n"
+                "Variable\tOLEOBJEKT(Sh)=WScript.Shell\n"
+                "Variable\tOLEOBJEKT.Sh.SendKeys=ab+c\n"
+                // An unclosed brace is refused whole: nothing is typed, the call fails.
+                "Variable\tOLEOBJEKT.Sh.SendKeys={ENTER\n"
+                "Meldung\t[Anzeige.Element(Name)]|IN\nAbbruch\tC\n");
+    const RunResult r = runOrbek(dir, "keys", "5\n1\n");
+    ASSERT_EQ(r.dialogs.size(), 2u) << r.log;
+    EXPECT_TRUE(has(r.dialogs[0], "Aufruf von SENDKEYS fehlgeschlagen")) << r.dialogs[0];
+    EXPECT_TRUE(has(r.dialogs[1], "\"text\":\"abC\"")) << r.dialogs[1];
+}
+
 }  // namespace
 }  // namespace orbek::test

@@ -51,18 +51,6 @@ bool isFile(const std::string& linux) {
     return ::stat(linux.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-// The Linux path a new entry gets: the folder resolved case-insensitively, the name as written
-// unless an entry of that name exists in another letter case.
-std::string newEntryPath(const std::string& scriptPath) {
-    const std::string existing = linuxPathOf(scriptPath);
-    struct stat st {};
-    if (::lstat(existing.c_str(), &st) == 0) return existing;
-    const std::string parent = parentNameOf(scriptPath);
-    if (parent.empty()) return existing;
-    const std::string p = linuxPathOf(parent);
-    return (p == "/" ? std::string() : p) + "/" + cp1252ToUtf8(fileNameOf(scriptPath));
-}
-
 InvokeResult buildPathMember(FileSystemObject&, Arguments& a) {
     return ok(buildPath(arg(a, 0), arg(a, 1)));
 }

@@ -184,24 +184,12 @@ std::string destinationOf(const Entry& e, const std::string& dest) {
     return abs;
 }
 
-std::string linuxTarget(const std::string& scriptPath) {
-    // The parent resolves case-insensitively; the new name is taken as written.
-    const std::string parent = parentNameOf(scriptPath);
-    const std::string name = fileNameOf(scriptPath);
-    if (parent.empty()) return linuxPathOf(scriptPath);
-    const std::string p = linuxPathOf(parent);
-    const std::string existing = linuxPathOf(scriptPath);
-    struct stat st {};
-    if (statPath(existing, st)) return existing;
-    return (p == "/" ? std::string() : p) + "/" + cp1252ToUtf8(name);
-}
-
 InvokeResult entryCopy(Entry& e, Arguments& a) {
     bool overwrite = true;
     if (a.size() > 1)
         if (const int err = toBoolean(a[1], overwrite)) return InvokeResult::fail(err);
     const std::string target = destinationOf(e, valueText(a[0]));
-    const std::string to = linuxTarget(target);
+    const std::string to = newEntryPath(target);
     struct stat st {};
     const bool exists = statPath(to, st);
     if (exists && !overwrite) return InvokeResult::fail(automation_error::FileExists);
@@ -214,7 +202,7 @@ InvokeResult entryCopy(Entry& e, Arguments& a) {
 
 InvokeResult entryMove(Entry& e, Arguments& a) {
     const std::string target = destinationOf(e, valueText(a[0]));
-    const int err = renameNoReplace(e.linux(), linuxTarget(target));
+    const int err = renameNoReplace(e.linux(), newEntryPath(target));
     if (err) {
         return err == EEXIST ? InvokeResult::fail(automation_error::FileExists)
                              : failWithErrno(err);
@@ -358,7 +346,7 @@ InvokeResult folderCreateTextFile(Entry& e, Arguments& a) {
         if (const int err = toBoolean(a[1], overwrite)) return InvokeResult::fail(err);
     if (a.size() > 2)
         if (const int err = toBoolean(a[2], unicode)) return InvokeResult::fail(err);
-    const std::string target = linuxTarget(absolutePath(buildPath(e.path, valueText(a[0]))));
+    const std::string target = newEntryPath(absolutePath(buildPath(e.path, valueText(a[0]))));
     return openTextStream(target, iomode::ForWriting, true,
                           unicode ? tristate::True : tristate::False, overwrite);
 }

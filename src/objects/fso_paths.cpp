@@ -1,6 +1,8 @@
 // Path texts of the file-system object.
 #include "objects/fso_paths.h"
 
+#include <sys/stat.h>
+
 #include <vector>
 
 #include "base/cp1252.h"
@@ -137,6 +139,16 @@ std::string buildPath(std::string_view path, std::string_view name) {
 std::string linuxPathOf(std::string_view scriptPath) { return nativePath(scriptPath); }
 
 std::string scriptPathOfLinux(std::string_view linuxPath) { return drivePathFromNative(linuxPath); }
+
+std::string newEntryPath(const std::string& scriptPath) {
+    const std::string existing = linuxPathOf(scriptPath);
+    struct stat st {};
+    if (::lstat(existing.c_str(), &st) == 0) return existing;
+    const std::string parent = parentNameOf(scriptPath);
+    if (parent.empty()) return existing;
+    const std::string p = linuxPathOf(parent);
+    return (p == "/" ? std::string() : p) + "/" + cp1252ToUtf8(fileNameOf(scriptPath));
+}
 
 InvokeResult failWithErrno(int err) {
     return InvokeResult::fail(systemErrorNumber(err), systemErrorText(err));

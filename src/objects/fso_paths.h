@@ -29,6 +29,10 @@ std::string buildPath(std::string_view path, std::string_view name);
 std::string linuxPathOf(std::string_view scriptPath);
 std::string scriptPathOfLinux(std::string_view linuxPath);
 
+// The Linux path for a new entry: the folder resolved case-insensitively, the name as written
+// unless an entry of that name exists in another letter case.
+std::string newEntryPath(const std::string& scriptPath);
+
 // A failed file operation (errno) as the member's error: 53 file not found, 70 access denied …
 InvokeResult failWithErrno(int err);
 

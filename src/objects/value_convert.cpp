@@ -60,6 +60,11 @@ std::optional<std::string> textOf(const Value& v) { return textAt(v, 0); }
 
 std::string valueText(const Value& v) { return textOf(v).value_or(std::string()); }
 
+std::string eventParameterText(const Value& v) {
+    if (v.kind() == ValueKind::Boolean) return v.boolean() ? "-1" : "0";
+    return valueText(v);
+}
+
 std::string dateText(double serial) {
     const auto c = oleDateToCivil(serial);
     if (!c) return {};

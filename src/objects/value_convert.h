@@ -18,6 +18,10 @@ std::optional<std::string> textOf(const Value& v);
 // The same, "" when it cannot become text.
 std::string valueText(const Value& v);
 
+// An event parameter as text: a boolean reads "-1" or "0", as the platform's conversion of an
+// event argument gave it; anything else as textOf, "" when it cannot become text.
+std::string eventParameterText(const Value& v);
+
 // A date's text: "13.12.2026 20:38:34", the date alone at midnight, the time alone on day 0.
 std::string dateText(double serial);
 

@@ -31,6 +31,11 @@ TEST(ObjectValues, TextOfEveryKind) {
         {Value(ObjectRef()), std::nullopt},
     };
     for (const Row& r : rows) EXPECT_EQ(textOf(r.value), r.text) << valueText(r.value);
+    // Event parameters read booleans as numbers.
+    EXPECT_EQ(eventParameterText(Value(true)), "-1");
+    EXPECT_EQ(eventParameterText(Value(false)), "0");
+    EXPECT_EQ(eventParameterText(Value(2.5)), "2,5");
+    EXPECT_EQ(eventParameterText(Value(ValueArray{})), "");
 }
 
 TEST(ObjectValues, NumbersReadWithTheGermanSeparators) {

@@ -19,8 +19,8 @@ constexpr int kKeys = 100000;
 void BM_DictionaryWritesAndReads(benchmark::State& state) {
     std::vector<std::string> adds, reads;
     for (int k = 0; k < kKeys; ++k) {
-        adds.push_back("[OLEOBJEKT.D.Add Kunde" + std::to_string(k) + ",Wert" +
-                       std::to_string(k) + "]");
+        adds.push_back("[OLEOBJEKT.D.Add Kunde" + std::to_string(k) + ",Wert" + std::to_string(k) +
+                       "]");
         reads.push_back("[OLEOBJEKT.D.Item Kunde" + std::to_string(k) + "]");
     }
     for (auto _ : state) {

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     orbek::fuzz::FuzzRuntime f;
     orbek::Runtime& rt = *f.rt;
-    rt.ipc->ole = std::make_shared<orbek::OleObjectTable>(orbek::runtimeObjectServices(rt),
-                                                          dictionaryOnly());
+    rt.ipc->ole =
+        std::make_shared<orbek::OleObjectTable>(orbek::runtimeObjectServices(rt), dictionaryOnly());
     orbek::writeOleObject(rt, "OLEOBJEKT(D)", "Scripting.Dictionary");
     orbek::readOleObject(rt, "D.ADD", "", "a,1");
     const std::string input(reinterpret_cast<const char*>(data), size);

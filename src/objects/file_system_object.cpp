@@ -75,7 +75,9 @@ InvokeResult folderExists(FileSystemObject&, Arguments& a) {
     const std::string p = arg(a, 0);
     return ok(!p.empty() && isDirectory(linuxPathOf(absolutePath(p))));
 }
-InvokeResult driveExistsMember(FileSystemObject&, Arguments& a) { return ok(driveExists(arg(a, 0))); }
+InvokeResult driveExistsMember(FileSystemObject&, Arguments& a) {
+    return ok(driveExists(arg(a, 0)));
+}
 
 InvokeResult getFile(FileSystemObject&, Arguments& a) { return fileObject(arg(a, 0)); }
 InvokeResult getFolder(FileSystemObject&, Arguments& a) { return folderObject(arg(a, 0)); }

@@ -121,7 +121,8 @@ InvokeResult entryAttributes(Entry& e, Arguments&) {
 InvokeResult letAttributes(Entry& e, Arguments& a) {
     std::int32_t bits = 0;
     if (const int err = toInt32(a[0], bits)) return InvokeResult::fail(err);
-    if (const int err = writeAttributes(e.linux(), bits & winattr::Stored)) return failWithErrno(err);
+    if (const int err = writeAttributes(e.linux(), bits & winattr::Stored))
+        return failWithErrno(err);
     return ok();
 }
 
@@ -269,7 +270,8 @@ InvokeResult FileItem::invoke(std::string_view member, InvokeKind kind, Argument
 // Collections of a folder's files or sub-folders.
 class EntryCollection final : public AutomationObject {
   public:
-    EntryCollection(std::string path, bool ofFolders) : folder(std::move(path)), folders(ofFolders) {}
+    EntryCollection(std::string path, bool ofFolders)
+        : folder(std::move(path)), folders(ofFolders) {}
     InvokeResult invoke(std::string_view member, InvokeKind kind, Arguments& args) override;
     std::string typeName() const override { return folders ? "Folders" : "Files"; }
     std::string folder;  // absolute script path
@@ -476,7 +478,8 @@ std::string driveLetterOf(const std::string& spec) {
     if (s.empty()) return {};
     const char c = upperChar(s[0]);
     if (c < 'A' || c > 'Z') return {};
-    if (s.size() == 1 || (s[1] == ':' && (s.size() == 2 || (s.size() == 3 && (s[2] == '\\' || s[2] == '/')))))
+    if (s.size() == 1 ||
+        (s[1] == ':' && (s.size() == 2 || (s.size() == 3 && (s[2] == '\\' || s[2] == '/')))))
         return std::string(1, c);
     return {};
 }

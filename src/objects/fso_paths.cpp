@@ -132,7 +132,8 @@ std::string extensionNameOf(std::string_view path) {
 
 std::string buildPath(std::string_view path, std::string_view name) {
     if (path.empty()) return std::string(name);
-    if (isSeparator(path.back()) || path.back() == ':') return std::string(path) + std::string(name);
+    if (isSeparator(path.back()) || path.back() == ':')
+        return std::string(path) + std::string(name);
     return std::string(path) + separatorOf(path) + std::string(name);
 }
 

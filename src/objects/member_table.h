@@ -18,7 +18,7 @@ class MemberTable {
     using Handler = InvokeResult (*)(T&, Arguments&);
 
     struct Row {
-        std::string_view name;  // "" is the default member
+        std::string_view name;     // "" is the default member
         Handler get = nullptr;     // property get, with minArgs … maxArgs arguments (indexes)
         Handler method = nullptr;  // method call, with minArgs … maxArgs arguments
         Handler let = nullptr;     // property let: the indexes (minArgs … maxArgs) and the value

@@ -1,5 +1,6 @@
 // What the own classes need from the runtime around them, handed in by the system layer: the
-// dialogs, program starts, the shell's execute. A hook left empty makes its member fail with error 5.
+// dialogs, program starts, the shell's execute. A hook left empty makes its member fail with
+// error 5.
 #pragma once
 
 #include <functional>

@@ -1,7 +1,8 @@
 // The ProgIDs of the runtime's own classes. A ProgID missing here (Excel.Application,
 // Word.Application …) cannot be created: the caller reports error 429.
-#include "objects/class_registry.h"
 #include "objects/own_classes.h"
+
+#include "objects/class_registry.h"
 
 namespace orbek {
 

@@ -28,8 +28,8 @@ std::string decodeUtf16(std::string_view bytes) {
         static_cast<unsigned char>(bytes[1]) == 0xFE)
         i = 2;
     for (; i + 1 < bytes.size(); i += 2) {
-        const char32_t cp = static_cast<unsigned char>(bytes[i]) |
-                            (static_cast<unsigned char>(bytes[i + 1]) << 8);
+        const char32_t cp =
+            static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
         const int b = codePointToCp1252(cp);
         out += b < 0 ? '?' : static_cast<char>(b);
     }
@@ -234,7 +234,8 @@ InvokeResult openTextStream(const std::string& linuxPath, int mode, bool create,
         return InvokeResult::fail(automation_error::InvalidCall);
     struct stat st {};
     const bool exists = ::stat(linuxPath.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) return InvokeResult::fail(automation_error::PermissionDenied);
+    if (exists && S_ISDIR(st.st_mode))
+        return InvokeResult::fail(automation_error::PermissionDenied);
     if (!exists && !create) return InvokeResult::fail(automation_error::FileNotFound);
     if (exists && mode == iomode::ForWriting && !overwrite)
         return InvokeResult::fail(automation_error::FileExists);
@@ -254,7 +255,8 @@ InvokeResult openTextStream(const std::string& linuxPath, int mode, bool create,
         std::ostringstream all;
         all << in.rdbuf();
         const std::string bytes = all.str();
-        s->unicode = format == tristate::True || (format == tristate::UseDefault && startsWithBom(bytes));
+        s->unicode =
+            format == tristate::True || (format == tristate::UseDefault && startsWithBom(bytes));
         s->text = s->unicode ? decodeUtf16(bytes) : bytes;
         s->reading = true;
         return InvokeResult{Value(ObjectRef(s)), {}};

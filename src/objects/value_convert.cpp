@@ -151,7 +151,8 @@ int toInt32(const Value& v, std::int32_t& out) {
     double d = 0;
     if (const int e = toNumber(v, d)) return e;
     const double r = roundHalfEven(d);
-    if (r < std::numeric_limits<std::int32_t>::min() || r > std::numeric_limits<std::int32_t>::max())
+    if (r < std::numeric_limits<std::int32_t>::min() ||
+        r > std::numeric_limits<std::int32_t>::max())
         return automation_error::Overflow;
     out = static_cast<std::int32_t>(r);
     return 0;

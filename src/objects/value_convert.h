@@ -33,6 +33,7 @@ std::optional<double> parseLocaleNumber(std::string_view text);
 // 6 overflow).
 int toNumber(const Value& v, double& out);
 int toInt32(const Value& v, std::int32_t& out);  // rounded halves to even, as the platform does
-int toBoolean(const Value& v, bool& out);        // numbers: non-zero; texts: Wahr/Falsch, True/False or a number
+int toBoolean(const Value& v,
+              bool& out);  // numbers: non-zero; texts: Wahr/Falsch, True/False or a number
 
 }  // namespace orbek

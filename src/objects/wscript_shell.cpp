@@ -187,7 +187,9 @@ InvokeResult environment(Shell&, Arguments& a) {
     return ok(Value(ObjectRef(std::make_shared<Environment>(type))));
 }
 
-InvokeResult expandEnvironmentStrings(Shell&, Arguments& a) { return ok(expandVariables(arg(a, 0))); }
+InvokeResult expandEnvironmentStrings(Shell&, Arguments& a) {
+    return ok(expandVariables(arg(a, 0)));
+}
 
 // "HKCU\Software\Firma\Wert" → root, key, value name; a trailing "\" names the key's default.
 bool splitRegistryName(std::string_view full, RegRoot& root, std::string& key, std::string& name) {
@@ -224,7 +226,8 @@ InvokeResult regRead(Shell&, Arguments& a) {
         }
         case regtype::Binary: {
             ValueArray bytes;
-            for (char c : d) bytes.emplace_back(static_cast<std::int64_t>(static_cast<unsigned char>(c)));
+            for (char c : d)
+                bytes.emplace_back(static_cast<std::int64_t>(static_cast<unsigned char>(c)));
             return ok(Value(std::move(bytes)));
         }
         case regtype::MultiString: {
@@ -289,13 +292,20 @@ struct SpecialFolderName {
     int csidl;
 };
 constexpr SpecialFolderName kSpecialFolders[] = {
-    {"AllUsersDesktop", csidl::CommonDesktop}, {"AllUsersStartMenu", csidl::CommonStartMenu},
-    {"AllUsersPrograms", csidl::CommonPrograms}, {"AllUsersStartup", csidl::CommonStartup},
-    {"Desktop", csidl::DesktopDirectory},      {"Favorites", csidl::Favorites},
-    {"Fonts", csidl::Fonts},                   {"MyDocuments", csidl::Personal},
-    {"Programs", csidl::Programs},             {"Recent", csidl::Recent},
-    {"SendTo", csidl::SendTo},                 {"StartMenu", csidl::StartMenu},
-    {"Startup", csidl::Startup},               {"Templates", csidl::Templates},
+    {"AllUsersDesktop", csidl::CommonDesktop},
+    {"AllUsersStartMenu", csidl::CommonStartMenu},
+    {"AllUsersPrograms", csidl::CommonPrograms},
+    {"AllUsersStartup", csidl::CommonStartup},
+    {"Desktop", csidl::DesktopDirectory},
+    {"Favorites", csidl::Favorites},
+    {"Fonts", csidl::Fonts},
+    {"MyDocuments", csidl::Personal},
+    {"Programs", csidl::Programs},
+    {"Recent", csidl::Recent},
+    {"SendTo", csidl::SendTo},
+    {"StartMenu", csidl::StartMenu},
+    {"Startup", csidl::Startup},
+    {"Templates", csidl::Templates},
     {"AppData", csidl::AppData},
 };
 
@@ -319,19 +329,41 @@ InvokeResult popup(Shell& s, Arguments& a) {
     box.text = arg(a, 0);
     box.title = a.size() > 2 && !arg(a, 2).empty() ? arg(a, 2) : std::string(kPopupTitle);
     switch (type & 0x7) {
-        case 1: box.buttons = DialogButtons::OkCancel; break;
-        case 2: box.buttons = DialogButtons::AbortRetryIgnore; break;
-        case 3: box.buttons = DialogButtons::YesNoCancel; break;
-        case 4: box.buttons = DialogButtons::YesNo; break;
-        case 5: box.buttons = DialogButtons::RetryCancel; break;
-        default: box.buttons = DialogButtons::Ok; break;
+        case 1:
+            box.buttons = DialogButtons::OkCancel;
+            break;
+        case 2:
+            box.buttons = DialogButtons::AbortRetryIgnore;
+            break;
+        case 3:
+            box.buttons = DialogButtons::YesNoCancel;
+            break;
+        case 4:
+            box.buttons = DialogButtons::YesNo;
+            break;
+        case 5:
+            box.buttons = DialogButtons::RetryCancel;
+            break;
+        default:
+            box.buttons = DialogButtons::Ok;
+            break;
     }
     switch (type & 0x70) {
-        case 0x10: box.icon = DialogIcon::Error; break;
-        case 0x20: box.icon = DialogIcon::Question; break;
-        case 0x30: box.icon = DialogIcon::Warning; break;
-        case 0x40: box.icon = DialogIcon::Information; break;
-        default: box.icon = DialogIcon::None; break;
+        case 0x10:
+            box.icon = DialogIcon::Error;
+            break;
+        case 0x20:
+            box.icon = DialogIcon::Question;
+            break;
+        case 0x30:
+            box.icon = DialogIcon::Warning;
+            break;
+        case 0x40:
+            box.icon = DialogIcon::Information;
+            break;
+        default:
+            box.icon = DialogIcon::None;
+            break;
     }
     const int answer = s.services.dialogs->messageBox(box);
     return ok(static_cast<std::int64_t>(answer <= 0 ? kPopupTimedOut : answer));

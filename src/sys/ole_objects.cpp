@@ -101,7 +101,8 @@ int runCommandLine(Runtime& rt, std::string_view commandLine, bool wait, int& ex
     std::string_view rest;
     if (!line.empty() && line.front() == '"') {
         const std::size_t close = line.find('"', 1);
-        program = std::string(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
+        program =
+            std::string(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
         rest = close == std::string_view::npos ? std::string_view() : line.substr(close + 1);
     } else {
         const std::size_t blank = line.find(' ');
@@ -179,8 +180,10 @@ std::string readOleObject(Runtime& rt, std::string_view item, std::string_view i
     InvokeError error;
     ObjectRef object = lookUp(rt, name, error);
     std::string member;
-    if (object && !path.empty()) object = resolvePath(rt, object, path, member);
-    else if (!object) member = std::string(path.substr(path.rfind('.') + 1));
+    if (object && !path.empty())
+        object = resolvePath(rt, object, path, member);
+    else if (!object)
+        member = std::string(path.substr(path.rfind('.') + 1));
     if (!object && error.number == 0) return {};  // an inner object was reported
     if (object && path.empty()) return valueText(Value(object));
 
@@ -226,8 +229,7 @@ void writeOleObject(Runtime& rt, std::string_view key, std::string_view value) {
             table.objects.erase(nameKey);
             return;
         }
-        InvokeResult made =
-            path.empty() ? table.world.create(value) : table.world.running(value);
+        InvokeResult made = path.empty() ? table.world.create(value) : table.world.running(value);
         if (!made.ok() || !made.value.object()) {
             if (made.ok()) made = InvokeResult::fail(automation_error::CannotCreate);
             report(rt, made.error,

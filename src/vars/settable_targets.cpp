@@ -131,7 +131,8 @@ bool SetSpecialTarget(Runtime& rt, std::string_view upperName, std::string_view 
     // "OLEOBJEKT(NAME)" without a member creates or releases an object like the dotted forms.
     if (dot == std::string_view::npos && startsWith(key, "OLEOBJEKT(")) {
         t.group = key.substr(0, key.find('('));
-        if (auto g = reg.targetGroups.find(t.group); g != reg.targetGroups.end() && g->second(rt, t))
+        if (auto g = reg.targetGroups.find(t.group);
+            g != reg.targetGroups.end() && g->second(rt, t))
             return true;
     }
     if (dot != std::string_view::npos) {

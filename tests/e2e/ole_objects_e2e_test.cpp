@@ -2,7 +2,6 @@
 // objects, calls and property writes, a name in use, release, GET!, unknown ProgIDs and the
 // error boxes of failed reads, calls and inner objects.
 #include <gtest/gtest.h>
-
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,9 +93,11 @@ TEST(OleObjectsE2E, FailedReadsCallsAndInnerObjectsAreReported) {
         {"Inneres Objekt LAUFWERKE ungültig\\r\\nObjekt unterstützt diese Eigenschaft oder "
          "Methode nicht",
          "Fehler OLEObjekt in Zeile 2"},
-        {"Auf Element UNBEKANNT konnte nicht zugegriffen werden", "Fehler bei OLEObjekt F in Zeile 3"},
+        {"Auf Element UNBEKANNT konnte nicht zugegriffen werden",
+         "Fehler bei OLEObjekt F in Zeile 3"},
         {"Aufruf von ANZAHL fehlgeschlagen", "Fehler bei OLEObjekt F in Zeile 4"},
-        {"Auf Element GETFILE konnte nicht zugegriffen werden", "Fehler bei OLEObjekt F in Zeile 5"},
+        {"Auf Element GETFILE konnte nicht zugegriffen werden",
+         "Fehler bei OLEObjekt F in Zeile 5"},
         {"Inneres Objekt DRIVES ungültig", "Fehler OLEObjekt in Zeile 6"},
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -146,18 +147,19 @@ TEST(OleObjectsE2E, UnknownProgIdsAndRunningInstances) {
 
 TEST(OleObjectsE2E, FileSystemObjectOnTheDriveTable) {
     TempDir dir;
-    writeScript(dir.file("fso.ob3"),
-                "^Fso\n°1.3\n"
-                "Variable\tOLEOBJEKT(FSO)=Scripting.FileSystemObject\n"
-                "DateiSchreiben\taus.txt|[OLEOBJEKT.FSO.CreateFolder C:\\Daten]|A\n"
-                "DateiSchreiben\tC:\\daten\\Liste.txt|eins|A\n"
-                "DateiSchreiben\taus.txt|[OLEOBJEKT.FSO.FileExists C:\\DATEN\\liste.TXT]|A\n"
-                "DateiSchreiben\taus.txt|[OLEOBJEKT.FSO.GetFile C:\\DATEN\\liste.TXT]|A\n"
-                "DateiSchreiben\taus.txt|[OLEOBJEKT.FSO.CopyFile C:\\Daten\\Liste.txt,C:\\Kopie.txt]|A\n"
-                "DateiSchreiben\taus.txt|[OLEOBJEKT.FSO.Drives.Count];[OLEOBJEKT.FSO.Drives.Item c]|A\n"
-                "DateiSchreiben\taus.txt|[OLEOBJEKT.FSO.GetBaseName C:\\Daten\\Liste.txt]|A\n"
-                "Variable\tOLEOBJEKT.FSO.DeleteFolder=C:\\Daten\n"
-                "DateiSchreiben\taus.txt|[OLEOBJEKT.FSO.FolderExists C:\\Daten]|A\n");
+    writeScript(
+        dir.file("fso.ob3"),
+        "^Fso\n°1.3\n"
+        "Variable\tOLEOBJEKT(FSO)=Scripting.FileSystemObject\n"
+        "DateiSchreiben\taus.txt|[OLEOBJEKT.FSO.CreateFolder C:\\Daten]|A\n"
+        "DateiSchreiben\tC:\\daten\\Liste.txt|eins|A\n"
+        "DateiSchreiben\taus.txt|[OLEOBJEKT.FSO.FileExists C:\\DATEN\\liste.TXT]|A\n"
+        "DateiSchreiben\taus.txt|[OLEOBJEKT.FSO.GetFile C:\\DATEN\\liste.TXT]|A\n"
+        "DateiSchreiben\taus.txt|[OLEOBJEKT.FSO.CopyFile C:\\Daten\\Liste.txt,C:\\Kopie.txt]|A\n"
+        "DateiSchreiben\taus.txt|[OLEOBJEKT.FSO.Drives.Count];[OLEOBJEKT.FSO.Drives.Item c]|A\n"
+        "DateiSchreiben\taus.txt|[OLEOBJEKT.FSO.GetBaseName C:\\Daten\\Liste.txt]|A\n"
+        "Variable\tOLEOBJEKT.FSO.DeleteFolder=C:\\Daten\n"
+        "DateiSchreiben\taus.txt|[OLEOBJEKT.FSO.FolderExists C:\\Daten]|A\n");
     const RunResult r = runOrbek(dir, "fso", "5\n");
     EXPECT_EQ(r.exitCode, 0) << r.log;
     EXPECT_TRUE(r.dialogs.empty()) << r.log;
@@ -217,8 +219,8 @@ TEST(OleObjectsE2E, ShellApplicationFoldersDialogAndExecute) {
                     bin("orbek_print_args") + "\n");
     for (const char* f : {"/.xdg", "/.xdg/orbek", "/.xdg/orbek/c", "/.xdg/orbek/c/Daten"})
         ::mkdir((dir.path() + f).c_str(), 0777);
-    const RunResult r = runOrbekWith(dir, "sa", "1\tC:\\Daten\n2\n",
-                                     "ORBEK_ARGS_OUT=" + dir.file("args.txt"), "");
+    const RunResult r =
+        runOrbekWith(dir, "sa", "1\tC:\\Daten\n2\n", "ORBEK_ARGS_OUT=" + dir.file("args.txt"), "");
     EXPECT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(lines(dir.file("aus.txt")), (std::vector<std::string>{"Daten", "<>", "Daten", "<>"}));
     ASSERT_EQ(r.dialogs.size(), 2u) << r.log;

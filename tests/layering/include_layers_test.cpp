@@ -21,8 +21,8 @@ namespace {
 // automation object model, stands on the platform layer, so every layer above reaches it.
 const std::map<std::string, std::set<std::string>>& allowedIncludes() {
     static const std::map<std::string, std::set<std::string>> table = [] {
-        const std::set<std::string> interpreter = {"base",    "platform", "objects",
-                                                   "script",  "vars",     "interp"};
+        const std::set<std::string> interpreter = {"base",   "platform", "objects",
+                                                   "script", "vars",     "interp"};
         std::set<std::string> ui = interpreter;
         ui.insert("ui");
         std::set<std::string> sys = ui;

@@ -43,9 +43,10 @@ TEST(ObjectValues, NumbersReadWithTheGermanSeparators) {
         const char* text;
         std::optional<double> number;
     } rows[] = {
-        {"12", 12},           {"-1,5", -1.5},  {" 2,25 ", 2.25}, {"1.000,5", 1000.5},
-        {"1,5E3", 1500},      {"+7", 7},       {"", std::nullopt}, {"abc", std::nullopt},
-        {"1,2,3", std::nullopt}, {"5x", std::nullopt}, {"1E", std::nullopt},
+        {"12", 12},           {"-1,5", -1.5},        {" 2,25 ", 2.25},
+        {"1.000,5", 1000.5},  {"1,5E3", 1500},       {"+7", 7},
+        {"", std::nullopt},   {"abc", std::nullopt}, {"1,2,3", std::nullopt},
+        {"5x", std::nullopt}, {"1E", std::nullopt},
     };
     for (const Row& r : rows) EXPECT_EQ(parseLocaleNumber(r.text), r.number) << r.text;
 }

@@ -1,7 +1,6 @@
 // The own classes through the object interface: Dictionary, FileSystemObject with its items and
 // text streams, WScript.Shell and WScript.Network.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -33,7 +32,8 @@ InvokeResult call(const ObjectRef& o, std::string_view member, InvokeKind kind,
     return o->invoke(member, kind, a);
 }
 
-std::string text(const ObjectRef& o, std::string_view member, std::initializer_list<Value> args = {}) {
+std::string text(const ObjectRef& o, std::string_view member,
+                 std::initializer_list<Value> args = {}) {
     InvokeResult r = call(o, member, InvokeKind::Method, args);
     if (!r.ok()) r = call(o, member, InvokeKind::PropertyGet, args);
     EXPECT_TRUE(r.ok()) << member << ": " << r.error.number;
@@ -50,7 +50,7 @@ TEST(Dictionary, KeysItemsAndTheirErrors) {
     EXPECT_EQ(call(d, "Add", InvokeKind::Method, {t("a"), t("x")}).error.number,
               automation_error::KeyInUse);
     EXPECT_EQ(text(d, "Item", {t("a")}), "Apfel");
-    EXPECT_EQ(text(d, "", {t("b")}), "Birne");  // Item is the default member
+    EXPECT_EQ(text(d, "", {t("b")}), "Birne");         // Item is the default member
     EXPECT_EQ(text(d, "Exists", {t("A")}), "Falsch");  // binary compare by default
     EXPECT_EQ(text(d, "Count"), "2");
     // Reading a missing key adds it, empty.
@@ -107,7 +107,8 @@ TEST(FileSystemObject, PathTexts) {
         {"GetAbsolutePathName", "C:a/b", "C:\\a\\b"},
         {"GetAbsolutePathName", "/tmp/../etc//x", "/etc/x"},
     };
-    for (const Row& r : rows) EXPECT_EQ(text(fso, r.member, {t(r.path)}), r.result) << r.member << " " << r.path;
+    for (const Row& r : rows)
+        EXPECT_EQ(text(fso, r.member, {t(r.path)}), r.result) << r.member << " " << r.path;
     EXPECT_EQ(text(fso, "BuildPath", {t("C:\\Daten"), t("x.txt")}), "C:\\Daten\\x.txt");
     EXPECT_EQ(text(fso, "BuildPath", {t("C:\\Daten\\"), t("x.txt")}), "C:\\Daten\\x.txt");
     EXPECT_EQ(text(fso, "BuildPath", {t("C:"), t("x.txt")}), "C:x.txt");
@@ -138,16 +139,21 @@ TEST_F(FsoFiles, TextStreamsWriteReadAndAppend) {
     EXPECT_EQ(text(ts, "Line"), "2");
     EXPECT_EQ(call(ts, "ReadLine", InvokeKind::Method).error.number, automation_error::BadFileMode);
     EXPECT_TRUE(call(ts, "Close", InvokeKind::Method).ok());
-    EXPECT_EQ(test::readFile(cPath("Notiz.txt")), "Gr\xFC\xDF" "e\r\nohne Ende");
+    EXPECT_EQ(test::readFile(cPath("Notiz.txt")),
+              "Gr\xFC\xDF"
+              "e\r\nohne Ende");
     // An existing file is refused when overwrite is false.
-    EXPECT_EQ(call(fso, "CreateTextFile", InvokeKind::Method, {t("c:\\notiz.TXT"), t("Falsch")}).error.number,
+    EXPECT_EQ(call(fso, "CreateTextFile", InvokeKind::Method, {t("c:\\notiz.TXT"), t("Falsch")})
+                  .error.number,
               automation_error::FileExists);
 
-    ObjectRef app = call(fso, "OpenTextFile", InvokeKind::Method, {t("C:\\NOTIZ.txt"), t("8")}).value.object();
+    ObjectRef app =
+        call(fso, "OpenTextFile", InvokeKind::Method, {t("C:\\NOTIZ.txt"), t("8")}).value.object();
     ASSERT_TRUE(app);
     call(app, "WriteBlankLines", InvokeKind::Method, {t("1")});
     app.reset();  // releasing the stream closes it
-    ObjectRef in = call(fso, "OpenTextFile", InvokeKind::Method, {t("C:\\Notiz.txt")}).value.object();
+    ObjectRef in =
+        call(fso, "OpenTextFile", InvokeKind::Method, {t("C:\\Notiz.txt")}).value.object();
     ASSERT_TRUE(in);
     EXPECT_EQ(text(in, "ReadLine"), test::cp("Grüße"));
     EXPECT_EQ(text(in, "AtEndOfStream"), "Falsch");
@@ -155,30 +161,38 @@ TEST_F(FsoFiles, TextStreamsWriteReadAndAppend) {
     EXPECT_EQ(text(in, "Column"), "5");
     EXPECT_EQ(text(in, "ReadAll"), " Ende\r\n");
     EXPECT_EQ(text(in, "AtEndOfStream"), "Wahr");
-    EXPECT_EQ(call(in, "ReadLine", InvokeKind::Method).error.number, automation_error::PastEndOfFile);
-    EXPECT_EQ(call(in, "Write", InvokeKind::Method, {t("x")}).error.number, automation_error::BadFileMode);
+    EXPECT_EQ(call(in, "ReadLine", InvokeKind::Method).error.number,
+              automation_error::PastEndOfFile);
+    EXPECT_EQ(call(in, "Write", InvokeKind::Method, {t("x")}).error.number,
+              automation_error::BadFileMode);
 
     EXPECT_EQ(call(fso, "OpenTextFile", InvokeKind::Method, {t("C:\\fehlt.txt")}).error.number,
               automation_error::FileNotFound);
-    EXPECT_EQ(call(fso, "OpenTextFile", InvokeKind::Method, {t("C:\\Notiz.txt"), t("3")}).error.number,
-              automation_error::InvalidCall);
+    EXPECT_EQ(
+        call(fso, "OpenTextFile", InvokeKind::Method, {t("C:\\Notiz.txt"), t("3")}).error.number,
+        automation_error::InvalidCall);
     EXPECT_EQ(call(fso, "CreateTextFile", InvokeKind::Method, {t("C:\\kein\\x.txt")}).error.number,
               automation_error::PathNotFound);
 }
 
 TEST_F(FsoFiles, UnicodeStreamsKeepTheirByteOrderMark) {
-    ObjectRef ts = call(fso, "CreateTextFile", InvokeKind::Method, {t("C:\\u.txt"), t("-1"), t("-1")}).value.object();
+    ObjectRef ts =
+        call(fso, "CreateTextFile", InvokeKind::Method, {t("C:\\u.txt"), t("-1"), t("-1")})
+            .value.object();
     ASSERT_TRUE(ts);
     call(ts, "Write", InvokeKind::Method, {t("Ä€")});
     ts.reset();
     EXPECT_EQ(test::readFile(cPath("u.txt")), std::string("\xFF\xFE\xC4\x00\xAC\x20", 6));
-    ObjectRef in = call(fso, "OpenTextFile", InvokeKind::Method, {t("C:\\u.txt"), t("1"), t("0"), t("-2")}).value.object();
+    ObjectRef in =
+        call(fso, "OpenTextFile", InvokeKind::Method, {t("C:\\u.txt"), t("1"), t("0"), t("-2")})
+            .value.object();
     ASSERT_TRUE(in);
     EXPECT_EQ(text(in, "ReadAll"), test::cp("Ä€"));
 }
 
 TEST_F(FsoFiles, FoldersFilesCopiesAndDeletes) {
-    ObjectRef folder = call(fso, "CreateFolder", InvokeKind::Method, {t("C:\\Daten")}).value.object();
+    ObjectRef folder =
+        call(fso, "CreateFolder", InvokeKind::Method, {t("C:\\Daten")}).value.object();
     ASSERT_TRUE(folder);
     EXPECT_EQ(call(fso, "CreateFolder", InvokeKind::Method, {t("c:\\daten")}).error.number,
               automation_error::FileExists);
@@ -186,13 +200,15 @@ TEST_F(FsoFiles, FoldersFilesCopiesAndDeletes) {
     test::writeFile(cPath("Daten/zwei.log"), "1");
     EXPECT_EQ(text(fso, "FileExists", {t("C:\\DATEN\\eins.TXT")}), "Wahr");
     EXPECT_EQ(text(fso, "FolderExists", {t("C:\\Daten\\Eins.txt")}), "Falsch");
-    ObjectRef file = call(fso, "GetFile", InvokeKind::Method, {t("c:\\daten\\EINS.txt")}).value.object();
+    ObjectRef file =
+        call(fso, "GetFile", InvokeKind::Method, {t("c:\\daten\\EINS.txt")}).value.object();
     ASSERT_TRUE(file);
     EXPECT_EQ(text(file, "Path"), "c:\\daten\\Eins.txt");
     EXPECT_EQ(text(file, "Name"), "Eins.txt");
     EXPECT_EQ(text(file, "Size"), "5");
     EXPECT_EQ(text(file, "Type"), "TXT-Datei");
-    EXPECT_EQ(text(call(file, "ParentFolder", InvokeKind::PropertyGet).value.object(), "Name"), "Daten");
+    EXPECT_EQ(text(call(file, "ParentFolder", InvokeKind::PropertyGet).value.object(), "Name"),
+              "Daten");
     EXPECT_EQ(text(call(folder, "Files", InvokeKind::PropertyGet).value.object(), "Count"), "2");
     EXPECT_EQ(call(fso, "GetFile", InvokeKind::Method, {t("C:\\Daten\\fehlt")}).error.number,
               automation_error::FileNotFound);
@@ -201,20 +217,27 @@ TEST_F(FsoFiles, FoldersFilesCopiesAndDeletes) {
 
     // Wildcards copy into a folder; overwrite false refuses an existing file.
     call(fso, "CreateFolder", InvokeKind::Method, {t("C:\\Ziel")});
-    EXPECT_TRUE(call(fso, "CopyFile", InvokeKind::Method, {t("C:\\Daten\\*.txt"), t("C:\\Ziel")}).ok());
+    EXPECT_TRUE(
+        call(fso, "CopyFile", InvokeKind::Method, {t("C:\\Daten\\*.txt"), t("C:\\Ziel")}).ok());
     EXPECT_EQ(test::readFile(cPath("Ziel/Eins.txt")), "12345");
-    EXPECT_EQ(call(fso, "CopyFile", InvokeKind::Method, {t("C:\\Daten\\Eins.txt"), t("C:\\Ziel\\"), t("Falsch")}).error.number,
+    EXPECT_EQ(call(fso, "CopyFile", InvokeKind::Method,
+                   {t("C:\\Daten\\Eins.txt"), t("C:\\Ziel\\"), t("Falsch")})
+                  .error.number,
               automation_error::FileExists);
-    EXPECT_EQ(call(fso, "CopyFile", InvokeKind::Method, {t("C:\\Daten\\*.doc"), t("C:\\Ziel\\")}).error.number,
+    EXPECT_EQ(call(fso, "CopyFile", InvokeKind::Method, {t("C:\\Daten\\*.doc"), t("C:\\Ziel\\")})
+                  .error.number,
               automation_error::FileNotFound);
-    EXPECT_TRUE(call(fso, "MoveFile", InvokeKind::Method, {t("C:\\Daten\\zwei.log"), t("C:\\Ziel\\")}).ok());
+    EXPECT_TRUE(
+        call(fso, "MoveFile", InvokeKind::Method, {t("C:\\Daten\\zwei.log"), t("C:\\Ziel\\")})
+            .ok());
     EXPECT_EQ(text(fso, "FileExists", {t("C:\\Ziel\\zwei.log")}), "Wahr");
 
     // A read-only file is deleted only with force.
     ASSERT_EQ(writeAttributes(cPath("Ziel/Eins.txt"), winattr::ReadOnly), 0);
     EXPECT_EQ(call(fso, "DeleteFile", InvokeKind::Method, {t("C:\\Ziel\\Eins.txt")}).error.number,
               automation_error::PermissionDenied);
-    EXPECT_TRUE(call(fso, "DeleteFile", InvokeKind::Method, {t("C:\\Ziel\\Eins.txt"), t("Wahr")}).ok());
+    EXPECT_TRUE(
+        call(fso, "DeleteFile", InvokeKind::Method, {t("C:\\Ziel\\Eins.txt"), t("Wahr")}).ok());
     EXPECT_TRUE(call(fso, "DeleteFolder", InvokeKind::Method, {t("C:\\Ziel")}).ok());
     EXPECT_EQ(text(fso, "FolderExists", {t("C:\\Ziel")}), "Falsch");
     // The drive root is never removed.
@@ -230,7 +253,8 @@ TEST_F(FsoFiles, DrivesOfTheDriveTable) {
     EXPECT_EQ(text(c, "Path"), "C:");
     EXPECT_EQ(text(c, "IsReady"), "Wahr");
     EXPECT_NE(text(c, "TotalSize"), "0");
-    EXPECT_EQ(text(call(c, "RootFolder", InvokeKind::PropertyGet).value.object(), "IsRootFolder"), "Wahr");
+    EXPECT_EQ(text(call(c, "RootFolder", InvokeKind::PropertyGet).value.object(), "IsRootFolder"),
+              "Wahr");
     EXPECT_EQ(call(fso, "GetDrive", InvokeKind::Method, {t("Q:")}).error.number,
               automation_error::DeviceUnavailable);
     ObjectRef drives = call(fso, "Drives", InvokeKind::PropertyGet).value.object();
@@ -245,7 +269,8 @@ TEST(WScriptShell, EnvironmentAndRegistry) {
     ObjectRef sh = make("WScript.Shell");
     EXPECT_EQ(text(sh, "ExpandEnvironmentStrings", {t("x%orbek_testwert%y%UNBEKANNT_ORBEK%z%")}),
               "xabcy%UNBEKANNT_ORBEK%z%");
-    ObjectRef proc = call(sh, "Environment", InvokeKind::PropertyGet, {t("Process")}).value.object();
+    ObjectRef proc =
+        call(sh, "Environment", InvokeKind::PropertyGet, {t("Process")}).value.object();
     ASSERT_TRUE(proc);
     EXPECT_EQ(text(proc, "Item", {t("ORBEK_TESTWERT")}), "abc");
     EXPECT_TRUE(call(proc, "Item", InvokeKind::PropertyLet, {t("ORBEK_NEU"), t("1")}).ok());
@@ -255,19 +280,27 @@ TEST(WScriptShell, EnvironmentAndRegistry) {
     EXPECT_EQ(call(sh, "Environment", InvokeKind::PropertyGet, {t("Anders")}).error.number,
               automation_error::InvalidCall);
 
-    EXPECT_TRUE(call(sh, "RegWrite", InvokeKind::Method, {t("HKCU\\Software\\Orbek\\Name"), t("Wert")}).ok());
-    EXPECT_TRUE(call(sh, "RegWrite", InvokeKind::Method, {t("HKCU\\Software\\Orbek\\Zahl"), t("-2"), t("REG_DWORD")}).ok());
-    EXPECT_TRUE(call(sh, "RegWrite", InvokeKind::Method, {t("HKCU\\Software\\Orbek\\"), t("Standard")}).ok());
+    EXPECT_TRUE(
+        call(sh, "RegWrite", InvokeKind::Method, {t("HKCU\\Software\\Orbek\\Name"), t("Wert")})
+            .ok());
+    EXPECT_TRUE(call(sh, "RegWrite", InvokeKind::Method,
+                     {t("HKCU\\Software\\Orbek\\Zahl"), t("-2"), t("REG_DWORD")})
+                    .ok());
+    EXPECT_TRUE(
+        call(sh, "RegWrite", InvokeKind::Method, {t("HKCU\\Software\\Orbek\\"), t("Standard")})
+            .ok());
     EXPECT_EQ(text(sh, "RegRead", {t("HKEY_CURRENT_USER\\Software\\Orbek\\Name")}), "Wert");
     EXPECT_EQ(text(sh, "RegRead", {t("HKCU\\Software\\Orbek\\Zahl")}), "-2");
     EXPECT_EQ(text(sh, "RegRead", {t("HKCU\\Software\\Orbek\\")}), "Standard");
-    EXPECT_EQ(call(sh, "RegWrite", InvokeKind::Method, {t("HKCU\\x\\y"), t("1"), t("REG_QWORD")}).error.number,
+    EXPECT_EQ(call(sh, "RegWrite", InvokeKind::Method, {t("HKCU\\x\\y"), t("1"), t("REG_QWORD")})
+                  .error.number,
               automation_error::TypeMismatch);
     EXPECT_EQ(call(sh, "RegRead", InvokeKind::Method, {t("HKXY\\a\\b")}).error.number,
               automation_error::InvalidCall);
     EXPECT_TRUE(call(sh, "RegDelete", InvokeKind::Method, {t("HKCU\\Software\\Orbek\\Name")}).ok());
-    EXPECT_EQ(call(sh, "RegRead", InvokeKind::Method, {t("HKCU\\Software\\Orbek\\Name")}).error.number,
-              automation_error::FileNotFound);
+    EXPECT_EQ(
+        call(sh, "RegRead", InvokeKind::Method, {t("HKCU\\Software\\Orbek\\Name")}).error.number,
+        automation_error::FileNotFound);
     EXPECT_TRUE(call(sh, "RegDelete", InvokeKind::Method, {t("HKCU\\Software\\Orbek\\")}).ok());
     EXPECT_FALSE(call(sh, "RegRead", InvokeKind::Method, {t("HKCU\\Software\\Orbek\\Zahl")}).ok());
 }

@@ -23,6 +23,9 @@ struct ObjectServices {
     // Types a key string (the SendKeys syntax) into the focused window; false when the string
     // is malformed.
     std::function<bool(std::string_view keys)> sendKeys;
+    // Starts a Windows command line as `run` does, with the child's standard input, output and
+    // error on the three descriptors. Gives the process id, or 0 and `error` set.
+    std::function<int(std::string_view commandLine, int in, int out, int err, int& error)> exec;
 };
 
 }  // namespace orbek

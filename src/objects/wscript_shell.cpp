@@ -1,4 +1,4 @@
-// WScript.Shell: programs through the runtime's process layer (never a shell), the
+// WScript.Shell: programs through the runtime's process layer (Run and Exec, never a shell), the
 // environment, the registry store, the special folders, Popup on the runtime's dialogs and
 // SendKeys on its key input; and WScript.Network with the user's and the machine's names.
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include "objects/member_table.h"
 #include "objects/own_classes.h"
 #include "objects/value_convert.h"
+#include "objects/wscript_exec.h"
 #include "platform/dialogs.h"
 #include "platform/registry_store.h"
 #include "platform/shell_folders.h"
@@ -178,6 +179,9 @@ InvokeResult run(Shell& s, Arguments& a) {
         return InvokeResult::fail(systemErrorNumber(err), systemErrorText(err));
     return ok(static_cast<std::int64_t>(wait ? exitCode : 0));
 }
+
+// Exec(command): the running program with its pipes (WshScriptExec).
+InvokeResult exec(Shell& s, Arguments& a) { return execCommand(s.services, arg(a, 0)); }
 
 InvokeResult environment(Shell&, Arguments& a) {
     std::string type = a.empty() ? std::string("SYSTEM") : arg(a, 0);
@@ -385,6 +389,7 @@ InvokeResult letCurrentDirectory(Shell&, Arguments& a) {
 
 const MemberTable<Shell> kShellMembers = {
     {"Run", nullptr, run, nullptr, nullptr, 1, 3},
+    {"Exec", nullptr, exec, nullptr, nullptr, 1, 1},
     {"Environment", environment, environment, nullptr, nullptr, 0, 1},
     {"ExpandEnvironmentStrings", nullptr, expandEnvironmentStrings, nullptr, nullptr, 1, 1},
     {"RegRead", nullptr, regRead, nullptr, nullptr, 1, 1},

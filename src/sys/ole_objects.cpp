@@ -95,23 +95,29 @@ constexpr int kRunWaitStepMs = 50;
 
 // Run's command line: the program (quoted or up to the first blank) and its arguments, started
 // the way `Starten` starts a program.
-int runCommandLine(Runtime& rt, std::string_view commandLine, bool wait, int& exitCode) {
+// A command line's program (quoted or up to the first blank) and the arguments after it.
+void splitCommandLine(std::string_view commandLine, std::string& program, std::string& rest) {
     std::string_view line = trimView(commandLine);
-    std::string program;
-    std::string_view rest;
+    std::string_view after;
     if (!line.empty() && line.front() == '"') {
         const std::size_t close = line.find('"', 1);
         program =
             std::string(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
-        rest = close == std::string_view::npos ? std::string_view() : line.substr(close + 1);
+        after = close == std::string_view::npos ? std::string_view() : line.substr(close + 1);
     } else {
         const std::size_t blank = line.find(' ');
         program = std::string(line.substr(0, blank));
-        rest = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+        after = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
     }
+    rest = trim(after);
+}
+
+int runCommandLine(Runtime& rt, std::string_view commandLine, bool wait, int& exitCode) {
+    std::string program, rest;
+    splitCommandLine(commandLine, program, rest);
     if (program.empty()) return ENOENT;
     const SpawnResult started =
-        launchProgramOrDocument(FindFile(rt, program), trim(rest), false, std::string());
+        launchProgramOrDocument(FindFile(rt, program), rest, false, std::string());
     if (started.pid == 0) return started.error != 0 ? started.error : ENOENT;
     exitCode = 0;
     while (wait) {
@@ -138,6 +144,18 @@ ObjectServices runtimeObjectServices(Runtime& rt) {
         const SpawnResult started = launchProgramOrDocument(
             FindFile(*r, std::string(file)), std::string(arguments), false, linuxFolder);
         return started.pid != 0 ? 0 : started.error != 0 ? started.error : ENOENT;
+    };
+    s.exec = [r](std::string_view commandLine, int in, int out, int err, int& error) -> int {
+        std::string program, rest;
+        splitCommandLine(commandLine, program, rest);
+        if (program.empty()) {
+            error = ENOENT;
+            return 0;
+        }
+        const SpawnResult started =
+            launchProgramWithPipes(FindFile(*r, program), rest, in, out, err);
+        error = started.pid == 0 && started.error == 0 ? ENOENT : started.error;
+        return static_cast<int>(started.pid);
     };
     s.sendKeys = [r](std::string_view keys) {
         const auto strokes = parseSendKeys(keys);

@@ -206,6 +206,27 @@ TEST(OleObjectsE2E, ShellRunsProgramsReadsTheRegistryAndAsks) {
     EXPECT_TRUE(has(r.dialogs[0], "\"buttons\":\"ok\"")) << r.dialogs[0];
 }
 
+// Exec's object has no default member, so a read gives ""; the program runs all the same.
+TEST(OleObjectsE2E, ShellExecStartsTheProgramWithPipes) {
+    TempDir dir;
+    writeScript(dir.file("exec.ob3"),
+                "^Exec\n°1.3\n"
+                "Variable\tOLEOBJEKT(Sh)=WScript.Shell\n"
+                "DateiSchreiben\taus.txt|<[OLEOBJEKT.Sh.Exec " +
+                    bin("orbek_print_args") +
+                    " \"zwei Worte\"]>|A\n"
+                    "DateiSchreiben\taus.txt|<[OLEOBJEKT.Sh.Exec /gibt/es/nicht]>|A\n");
+    const RunResult r =
+        runOrbekWith(dir, "exec", "5\n", "ORBEK_ARGS_OUT=" + dir.file("args.txt"), "");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(lines(dir.file("aus.txt")), (std::vector<std::string>{"<>", "<>"}));
+    for (int i = 0; i < 50 && readFile(dir.file("args.txt")).empty(); ++i) ::usleep(100000);
+    EXPECT_EQ(readFile(dir.file("args.txt")), "cwd=" + dir.path() + "\nzwei Worte\n");
+    ASSERT_EQ(r.dialogs.size(), 1u) << r.log;
+    EXPECT_TRUE(has(r.dialogs[0], "Auf Element EXEC konnte nicht zugegriffen werden"))
+        << r.dialogs[0];
+}
+
 TEST(OleObjectsE2E, ShellApplicationFoldersDialogAndExecute) {
     TempDir dir;
     writeScript(dir.file("sa.ob3"),

@@ -2,6 +2,7 @@
 // text streams, WScript.Shell and WScript.Network.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "objects/fso_paths.h"
 #include "objects/value_convert.h"
 #include "platform/file_attributes.h"
+#include "platform/process_spawn.h"
 #include "support/test_support.h"
 
 namespace orbek {
@@ -318,6 +320,60 @@ TEST(WScriptShell, PopupAsksTheRuntimesDialogs) {
     EXPECT_EQ(dialogs.shown[0].box.icon, DialogIcon::Question);
     EXPECT_EQ(text(sh, "Popup", {t("Hallo")}), "1");
     EXPECT_EQ(dialogs.shown[1].box.title, "Windows Script Host");
+}
+
+// Exec's pipes, with a start hook that runs the named program directly.
+TEST(WScriptShell, ExecConnectsTheProgramsPipes) {
+    ObjectServices services;
+    services.exec = [](std::string_view line, int in, int out, int err, int& error) {
+        SpawnRequest r;
+        const std::string text(line);
+        const std::size_t blank = text.find(' ');
+        r.program = text.substr(0, blank);
+        if (blank != std::string::npos) r.args.push_back(text.substr(blank + 1));
+        r.stdinFd = in;
+        r.stdoutFd = out;
+        r.stderrFd = err;
+        const SpawnResult s = spawnProgram(r);
+        error = s.error;
+        return static_cast<int>(s.pid);
+    };
+    ObjectRef sh = make("WScript.Shell", services);
+    ObjectRef cat = call(sh, "Exec", InvokeKind::Method, {t("/bin/cat")}).value.object();
+    ASSERT_TRUE(cat);
+    ObjectRef in = call(cat, "StdIn", InvokeKind::PropertyGet).value.object();
+    ObjectRef out = call(cat, "StdOut", InvokeKind::PropertyGet).value.object();
+    EXPECT_TRUE(call(in, "WriteLine", InvokeKind::Method, {t("Grüße")}).ok());
+    EXPECT_TRUE(call(in, "Write", InvokeKind::Method, {t("zwei")}).ok());
+    EXPECT_EQ(text(out, "ReadLine"), test::cp("Grüße"));
+    call(in, "Close", InvokeKind::Method);
+    EXPECT_EQ(text(out, "ReadAll"), "zwei");
+    EXPECT_EQ(text(out, "AtEndOfStream"), "Wahr");
+    EXPECT_EQ(call(out, "ReadLine", InvokeKind::Method).error.number,
+              automation_error::PastEndOfFile);
+    for (int i = 0; i < 100 && text(cat, "Status") == "0"; ++i) ::usleep(20000);
+    EXPECT_EQ(text(cat, "Status"), "1");
+    EXPECT_EQ(text(cat, "ExitCode"), "0");
+    // Writing to a program that has ended fails instead of ending the runtime.
+    EXPECT_FALSE(call(in, "Write", InvokeKind::Method, {t("x")}).ok());
+
+    ObjectRef ls =
+        call(sh, "Exec", InvokeKind::Method, {t("/bin/ls /gibt/es/nicht")}).value.object();
+    ASSERT_TRUE(ls);
+    ObjectRef err = call(ls, "StdErr", InvokeKind::PropertyGet).value.object();
+    EXPECT_NE(text(err, "ReadAll"), "");
+    for (int i = 0; i < 100 && text(ls, "Status") == "0"; ++i) ::usleep(20000);
+    EXPECT_EQ(text(ls, "ExitCode"), "2");
+
+    ObjectRef sleeper = call(sh, "Exec", InvokeKind::Method, {t("/bin/sleep 30")}).value.object();
+    ASSERT_TRUE(sleeper);
+    EXPECT_EQ(text(sleeper, "Status"), "0");
+    call(sleeper, "Terminate", InvokeKind::Method);
+    for (int i = 0; i < 100 && text(sleeper, "Status") == "0"; ++i) ::usleep(20000);
+    EXPECT_EQ(text(sleeper, "Status"), "1");
+
+    EXPECT_EQ(call(sh, "Exec", InvokeKind::Method, {t("/gibt/es/nicht")}).error.number,
+              automation_error::FileNotFound);
 }
 
 }  // namespace

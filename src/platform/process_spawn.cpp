@@ -56,6 +56,9 @@ SpawnResult spawnProgram(const SpawnRequest& r) {
     posix_spawn_file_actions_init(&actions);
     if (!r.workingFolder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, r.workingFolder.c_str());
+    if (r.stdinFd >= 0) posix_spawn_file_actions_adddup2(&actions, r.stdinFd, 0);
+    if (r.stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, r.stdoutFd, 1);
+    if (r.stderrFd >= 0) posix_spawn_file_actions_adddup2(&actions, r.stderrFd, 2);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     // A fresh process group, and the default signal mask and handlers.

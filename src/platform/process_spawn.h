@@ -12,6 +12,8 @@ struct SpawnRequest {
     std::string program;            // Linux path of the executable (no PATH search)
     std::vector<std::string> args;  // argv[1...], UTF-8
     std::string workingFolder;      // Linux path; "" keeps the current folder
+    // Descriptors that become the child's standard input, output and error; -1 keeps ours.
+    int stdinFd = -1, stdoutFd = -1, stderrFd = -1;
 };
 
 struct SpawnResult {

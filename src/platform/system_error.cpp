@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "base/cp1252.h"
+#include "platform/automation_errors.h"
 
 namespace orbek {
 
@@ -42,6 +43,7 @@ constexpr Cp1252Literal kUnknown{"Unbekannter Fehler"};
 
 std::string systemErrorText(int err) {
     if (err == 0) return {};
+    if (err < 0) return automationErrorText(-err);
     for (const ErrorRow& r : kErrors)
         if (r.err == err) return std::string(r.text.view());
     return kUnknown.str();
@@ -49,6 +51,7 @@ std::string systemErrorText(int err) {
 
 int systemErrorNumber(int err) {
     if (err == 0) return 0;
+    if (err < 0) return -err;
     for (const ErrorRow& r : kErrors)
         if (r.err == err) return r.number;
     return 51;  // internal error

@@ -2,6 +2,7 @@
 #include "interp/runtime.h"
 #include "sys/ipc_commands.h"
 #include "sys/ipc_state.h"
+#include "sys/ole_objects.h"
 
 namespace orbek {
 
@@ -10,6 +11,7 @@ void installIpc(Runtime& rt) {
     rt.endSteps.push_back([](Runtime& r) {
         CloseSerialPort(r);
         r.ipc->wmi.reset();
+        r.ipc->ole.reset();  // releases every object the script still holds
     });
 }
 

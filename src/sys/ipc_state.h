@@ -1,5 +1,5 @@
-// State of the serial port, WMI and DDE held by the Runtime. The objects themselves are made on
-// first use; shared_ptr keeps their types out of this header.
+// State of the serial port, WMI, DDE and the automation objects held by the Runtime. The objects
+// themselves are made on first use; shared_ptr keeps their types out of this header.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@ class Runtime;
 class SerialPort;
 class WmiSession;
 class DdeConversation;
+struct OleObjectTable;
 
 // The link of the DDE client side: one conversation with a server, made by the bus layer.
 class DdeConversation {
@@ -44,8 +45,9 @@ struct DdeState {
 };
 
 struct IpcState {
-    std::shared_ptr<SerialPort> serial;  // open only during a Seriell command, or after an error
-    std::shared_ptr<WmiSession> wmi;     // made on the first use of the WMI group
+    std::shared_ptr<SerialPort> serial;   // open only during a Seriell command, or after an error
+    std::shared_ptr<WmiSession> wmi;      // made on the first use of the WMI group
+    std::shared_ptr<OleObjectTable> ole;  // made on the first use of OLEOBJEKT
     DdeState dde;
     // Sends the external message to the other running scripts (sys/window_messages.h); set by
     // the bus layer, empty without a session bus.

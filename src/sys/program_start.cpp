@@ -156,6 +156,18 @@ SpawnResult launchProgramOrDocument(const std::string& resolved, const std::stri
     return started;
 }
 
+SpawnResult launchProgramWithPipes(const std::string& resolved, const std::string& arguments,
+                                   int stdinFd, int stdoutFd, int stderrFd) {
+    reapEndedChildren();
+    SpawnRequest r;
+    r.program = programPath(resolved);
+    r.args = utf8Arguments(arguments);
+    r.stdinFd = stdinFd;
+    r.stdoutFd = stdoutFd;
+    r.stderrFd = stderrFd;
+    return spawnProgram(r);
+}
+
 void Starten(Runtime& rt, std::string& parameter) {
     StartRequest req;
     if (!parseStartParameter(rt, parameter, req)) {

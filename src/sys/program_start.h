@@ -40,6 +40,11 @@ SpawnResult launchProgramOrDocument(const std::string& resolvedProgram,
                                     const std::string& arguments, bool document,
                                     const std::string& linuxFolder);
 
+// Starts a program (as above, never a document) with its standard input, output and error on
+// the given descriptors.
+SpawnResult launchProgramWithPipes(const std::string& resolvedProgram, const std::string& arguments,
+                                   int stdinFd, int stdoutFd, int stderrFd);
+
 void Starten(Runtime& rt, std::string& parameter);
 
 }  // namespace orbek

@@ -128,6 +128,13 @@ bool SetSpecialTarget(Runtime& rt, std::string_view upperName, std::string_view 
     // Window and element targets, reached through the window prefix or a leading ".".
     if (reg.windowTarget && reg.windowTarget(rt, t)) return true;
     if (auto it = reg.targets.find(key); it != reg.targets.end() && it->second(rt, t)) return true;
+    // "OLEOBJEKT(NAME)" without a member creates or releases an object like the dotted forms.
+    if (dot == std::string_view::npos && startsWith(key, "OLEOBJEKT(")) {
+        t.group = key.substr(0, key.find('('));
+        if (auto g = reg.targetGroups.find(t.group);
+            g != reg.targetGroups.end() && g->second(rt, t))
+            return true;
+    }
     if (dot != std::string_view::npos) {
         if (auto g = reg.targetGroups.find(t.group);
             g != reg.targetGroups.end() && g->second(rt, t))

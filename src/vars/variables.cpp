@@ -18,8 +18,8 @@ namespace {
 constexpr Cp1252Literal kOverflowText{"Überlauf: mehr als 32767 Variablen"};
 constexpr Cp1252Literal kOverflowTitle{"Variable"};
 
-// Most names cannot be special: no space, no dot and no entry of the target table. Checking
-// that first keeps plain writes free of upper-casing and table work.
+// Most names cannot be special: no space, no dot, no "OLEOBJEKT(" and no entry of the target
+// table. Checking that first keeps plain writes free of upper-casing and table work.
 bool mayBeSpecial(const SpecialRegistry& reg, std::string_view name) {
     for (char c : name)
         if (c == '.' || c == ' ' || c == '$') return true;
@@ -28,6 +28,8 @@ bool mayBeSpecial(const SpecialRegistry& reg, std::string_view name) {
     for (std::size_t i = 0; i < name.size(); ++i) buf[i] = upperChar(name[i]);
     const std::string_view up(buf, name.size());
     if (up.substr(0, 3) == "OB.") return true;
+    // "OLEOBJEKT(NAME)" creates or releases an automation object.
+    if (up.substr(0, 10) == "OLEOBJEKT(") return true;
     // Window targets all hold a dot; the two without one are entries of the target table.
     return reg.targets.count(up) != 0;
 }

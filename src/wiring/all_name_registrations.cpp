@@ -5,6 +5,7 @@
 #include "interp/script_functions.h"
 #include "sys/file_info.h"
 #include "sys/ipc_commands.h"
+#include "sys/ole_objects.h"
 #include "sys/sys_names.h"
 #include "sys/window_messages.h"
 #include "ui/chooser_commands.h"
@@ -32,6 +33,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerWindowSpecialNames(r);
     registerSysSpecialNames(r);
     registerWmiSpecialNames(r);
+    registerOleObjectNames(r);
     registerDdeSpecialNames(r);
     registerWindowMessageNames(r);
     registerDllSpecialNames(r);

@@ -17,10 +17,12 @@ namespace {
 // The folders each layer of src/ may include from, besides its own. vars and interp are one
 // layer, the interpreter: the evaluator's handlers take the Runtime, and the Runtime holds the
 // variable store. sys sits above ui: its Win32 stand-ins and video reach the runtime's windows
-// through the window-system interface. ui/qt and media are the Qt sides of both.
+// through the window-system interface. ui/qt and media are the Qt sides of both. objects, the
+// automation object model, stands on the platform layer, so every layer above reaches it.
 const std::map<std::string, std::set<std::string>>& allowedIncludes() {
     static const std::map<std::string, std::set<std::string>> table = [] {
-        const std::set<std::string> interpreter = {"base", "platform", "script", "vars", "interp"};
+        const std::set<std::string> interpreter = {"base",   "platform", "objects",
+                                                   "script", "vars",     "interp"};
         std::set<std::string> ui = interpreter;
         ui.insert("ui");
         std::set<std::string> sys = ui;
@@ -34,6 +36,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
         return std::map<std::string, std::set<std::string>>{
             {"base", {"base"}},
             {"platform", {"base", "platform"}},
+            {"objects", {"base", "platform", "objects"}},
             {"script", {"base", "platform", "script"}},
             {"vars", interpreter},
             {"interp", interpreter},
@@ -46,7 +49,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
                  p.insert("plugins");
                  return p;
              }()},
-            {"media", {"base", "sys", "media"}},
+            {"media", {"base", "objects", "sys", "media"}},
             {"wiring", wiring},
             {"app", app},
         };

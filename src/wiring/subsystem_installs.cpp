@@ -1,6 +1,7 @@
 // One place that installs the hooks and run steps of the subsystems above the interpreter. The
 // Runtime calls it once from its constructor; explicit for the same reason as the command list.
 #include "interp/runtime.h"
+#include "plugins/plugin_install.h"
 #include "sys/dll_calls.h"
 #include "sys/foreign_window_search.h"
 #include "sys/ipc_state.h"
@@ -22,6 +23,7 @@ void installSubsystems(Runtime& rt) {
     installInput(rt);
     installAnimation(rt);
     installPowerEvents(rt);
+    installPlugins(rt);
 }
 
 }  // namespace orbek

@@ -59,14 +59,13 @@ static void roll(void) {
 }
 
 static void read_variable(const char* name) {
-    char request[1100];
     char value[1000];
     int32_t needed;
-    snprintf(request, sizeof request, "[%s]", name);
-    /* The request goes in, the value comes back; a value that does not fit is not copied and
-     * the needed length tells how much room it wants. */
-    needed = runtime("SUBST", request, -1, 0, value);
-    (void)needed;
+    /* The request goes in the buffer that takes the answer; the length given is the buffer's
+     * size. A value that does not fit is not copied, and the needed length tells how much room
+     * it wants. */
+    snprintf(value, sizeof value, "[%s]", name);
+    needed = runtime("SUBST", value, (int32_t)sizeof value, 0, value);
     if (needed >= (int32_t)sizeof value) return;
     value[needed] = '\0';
     set_script_variable("Gelesen", value);

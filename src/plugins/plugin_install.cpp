@@ -59,7 +59,8 @@ std::string pluginGroup(Runtime& rt, const Bracket& br) {
     if (item == t::kNummer) return std::to_string(p->CmdNumber());
     if (item == t::kDatei) return m->PIFilename(p->CmdNumber());
     if (item == t::kVersion) return pluginVersionText(p->Version());
-    if (item == t::kVersionL) return formatNumber(static_cast<double>(p->Version()) * 10000.0);
+    // In single precision, like the version itself: 1.0203 gives 10203, not 10203.0003.
+    if (item == t::kVersionL) return formatNumber(static_cast<float>(p->Version() * 10000.0f));
     if (item == t::kName || item == t::kBeschreibung) {
         PluginParas paras;
         p->ComParas(paras);

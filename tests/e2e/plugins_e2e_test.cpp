@@ -65,8 +65,10 @@ TEST(PluginsE2E, ThePluginReadsAVariableAndRunsARoutineThroughTheCallback) {
     writeScript(dir.file("p.ob3"),
                 "^Plug\n°1.3\n"
                 "Variable\tname=Anna\n"
-                "Variable\tx=vorher\n" +
-                    kWuerfel + "Lies name\n" + kWuerfel +
+                "Variable\tx=vorher\n"
+                "Variable\tlang=" +
+                    std::string(1200, 'x') + "\n" + kWuerfel + "Lies name\n" + kWuerfel +
+                    "Lies lang\n" + kWuerfel +
                     "Alarm Routine\n"
                     "DateiSchreiben\tout.txt|[Gelesen];[x]|L\n"
                     "Sprung\tEnde\n"
@@ -75,6 +77,7 @@ TEST(PluginsE2E, ThePluginReadsAVariableAndRunsARoutineThroughTheCallback) {
     RunResult r = runOrbek(dir, "p");
     EXPECT_EQ(r.exitCode, 0) << r.log;
     EXPECT_TRUE(r.dialogs.empty()) << r.log;
+    // A value longer than the plugin's buffer is not copied: Gelesen keeps the first value.
     EXPECT_EQ(readFile(dir.file("out.txt")), "Anna;in der Routine\r\n");
 }
 

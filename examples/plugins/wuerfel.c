@@ -7,6 +7,7 @@
  *   Lies NAME      reads the script variable NAME through the runtime and stores it in Gelesen
  *   Alarm LABEL    runs the script's interrupt routine LABEL before the command returns
  *   Fehler TEXT    reports TEXT as a runtime error
+ *   Breite MM      puts the width of MM millimetres in screen pixels into the variable Breite
  *
  * Build: cc -shared -fPIC -I<orbek include folder> wuerfel.c -o oBPIWuerfel.obd
  */
@@ -99,6 +100,16 @@ int32_t oBD_Execute(char* parameter) {
         read_variable(parameter + 5);
     } else if (strncasecmp(parameter, "Alarm ", 6) == 0) {
         runtime("INTERRUPT", parameter + 6, -1, 0, NULL);
+    } else if (strncasecmp(parameter, "Breite ", 7) == 0) {
+        char pixels[64];
+        /* flags 3: screen pixels */
+        int32_t n = runtime("MEASUREX", parameter + 7, -1, 3, NULL);
+        if (n > 0 && n < (int32_t)sizeof pixels) {
+            snprintf(pixels, sizeof pixels, "%s", parameter + 7);
+            runtime("MEASUREX", pixels, (int32_t)sizeof pixels, 3, pixels);
+            pixels[n] = '\0';
+            set_script_variable("Breite", pixels);
+        }
     } else if (strncasecmp(parameter, "Fehler ", 7) == 0) {
         runtime("RAISEERROR", parameter + 7, -1, 0, NULL);
 #ifdef WUERFEL_TEST_ACTIONS

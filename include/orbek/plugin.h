@@ -36,11 +36,13 @@
 #define ORBEK_PLUGIN_RESULT_SIZE 100000
 
 /* The runtime's services. command: "SUBST", "SETVAR", "MULTISETVAR", "INTERRUPT", "RAISEERROR",
- * "SEARCHLABEL" (letter case ignored). data/length: the argument bytes; a negative length means
- * data is NUL-terminated. flags: per command (SUBST and SETVAR: bit 0 = no side effects; SETVAR:
- * bit 1 = store the value without substitution). out: the plugin's result buffer; for SUBST the
- * result is copied only when the capacity (length, or strlen(data) when length is negative) holds
- * it, and the result is always the length needed. Call it only from inside an export. */
+ * "SEARCHLABEL", "MEASUREX", "MEASUREY" (letter case ignored). data/length: the argument bytes; a
+ * negative length means data is NUL-terminated. flags: per command (SUBST and SETVAR: bit 0 = no
+ * side effects; SETVAR: bit 1 = store the value without substitution; MEASUREX/Y: the scale mode
+ * the millimetres in data are converted into, 1 twips, 3 pixels, 6 millimetres ...). out: the
+ * plugin's result buffer; for SUBST and MEASUREX/Y the text is copied only when the capacity
+ * (length, or strlen(data) when length is negative) holds it, and the result is always the length
+ * needed. Call it only from inside an export. */
 typedef int32_t (*orbek_plugin_callback)(const char* command, const char* data, int32_t length,
                                          int32_t flags, char* out);
 

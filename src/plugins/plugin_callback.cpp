@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/number_text.h"
 #include "base/text.h"
 #include "interp/errors.h"
 #include "interp/interrupt.h"
@@ -13,6 +14,7 @@
 #include "interp/line_services.h"
 #include "interp/runtime.h"
 #include "plugins/plugin_texts.h"
+#include "vars/evaluator.h"
 #include "vars/subst.h"
 #include "vars/variables.h"
 
@@ -41,6 +43,22 @@ void setPair(Runtime& rt, std::string text, bool substitute, int mode) {
         text = DoSubst(rt, text, mode);
     }
     SetVar(rt, trim(name), text);
+}
+
+// Millimetres in the unit of a scale mode: 1 twips, 2 points, 3 screen pixels, 4 characters
+// (120 twips wide, 240 high), 5 inches, 6 millimetres, 7 centimetres; other modes keep
+// millimetres.
+double measure(const Runtime& rt, double mm, int mode, bool vertical) {
+    constexpr double kTwipsPerMm = 1440.0 / 25.4;
+    switch (mode) {
+        case 1: return mm * kTwipsPerMm;
+        case 2: return mm * 72.0 / 25.4;
+        case 3: return mm / (vertical ? rt.eval.mmPerPixelY : rt.eval.mmPerPixelX);
+        case 4: return mm * kTwipsPerMm / (vertical ? 240.0 : 120.0);
+        case 5: return mm / 25.4;
+        case 7: return mm / 10.0;
+        default: return mm;
+    }
 }
 
 }  // namespace
@@ -79,6 +97,10 @@ std::int32_t runPluginCallback(Runtime& rt, std::string_view command, std::strin
             b = e + 2;
         }
         return count;
+    }
+    if (cmd == t::kMeasureX || cmd == t::kMeasureY) {
+        const double mm = Rechne(rt, data.substr(0, data.find('\0')));
+        return deliver(formatNumber(measure(rt, mm, flags, cmd == t::kMeasureY)), capacity, out);
     }
     if (cmd == t::kInterrupt) return Interrupt(rt, data, 1) ? -1 : 0;
     if (cmd == t::kSearchLabel) return SucheLabel(rt, data);

@@ -33,6 +33,8 @@ inline constexpr std::string_view kSearchLabel = "SEARCHLABEL";
 inline constexpr std::string_view kSubst = "SUBST";
 inline constexpr std::string_view kSetVar = "SETVAR";
 inline constexpr std::string_view kMultiSetVar = "MULTISETVAR";
+inline constexpr std::string_view kMeasureX = "MEASUREX";
+inline constexpr std::string_view kMeasureY = "MEASUREY";
 
 // Items of the PLUGIN group.
 inline constexpr std::string_view kAnzahl = "ANZAHL";

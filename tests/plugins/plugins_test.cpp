@@ -111,6 +111,27 @@ TEST(PluginCallback, MultiSetVarCountsTheAssignmentsAndUnknownCommandsAnswerZero
     EXPECT_EQ(f.rt->vars.find("c"), nullptr);
 }
 
+TEST(PluginCallback, MeasureConvertsMillimetresIntoTheScaleMode) {
+    RuntimeFixture f;
+    f.rt->eval.mmPerPixelX = 0.25;
+    f.rt->eval.mmPerPixelY = 0.5;
+    const struct {
+        const char* command;
+        int flags;
+        const char* expected;
+    } cases[] = {
+        {"MEASUREX", 3, "40"},   {"MEASUREY", 3, "20"},   {"MEASUREX", 1, "566,929133858268"},
+        {"MEASUREX", 6, "10"},   {"MEASUREX", 7, "1"},    {"measurex", 5, "0,393700787401575"},
+        {"MEASUREY", 4, "2,36220472440945"},
+    };
+    for (const auto& c : cases) {
+        char out[64] = {};
+        const std::int32_t n = runPluginCallback(*f.rt, c.command, "5*2", sizeof out, c.flags, out);
+        EXPECT_EQ(std::string(out), c.expected) << c.command << " " << c.flags;
+        EXPECT_EQ(n, static_cast<std::int32_t>(std::strlen(c.expected)));
+    }
+}
+
 TEST(PluginBuffers, WritingPastTheEndFaultsInsideTheGuardedCall) {
     GuardedBuffer buffer(100, "Anfang");
     EXPECT_EQ(buffer.text(), "Anfang");

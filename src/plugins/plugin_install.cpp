@@ -2,11 +2,16 @@
 // with the Runtime and is found again through that hook.
 #include "plugins/plugin_install.h"
 
+#include <sys/stat.h>
+
+#include <ctime>
 #include <memory>
 #include <string>
 
 #include "base/number_text.h"
+#include "base/ole_date.h"
 #include "base/text.h"
+#include "base/value_format.h"
 #include "interp/runtime.h"
 #include "plugins/plugin_manager.h"
 #include "plugins/plugin_texts.h"
@@ -42,6 +47,16 @@ bool pluginTarget(Runtime& rt, const Target& t) {
     return m && m->SetSpecialVar(t.trimmedName, t.value) != 0;
 }
 
+// The local modification date of a file as a short date; "" when it cannot be read.
+std::string fileShortDate(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+    std::tm tm{};
+    if (!::localtime_r(&st.st_mtime, &tm)) return {};
+    const auto day = civilToOleDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return day ? formatNumberAs(*day, "Short Date") : std::string();
+}
+
 // PLUGIN.ANZAHL and PLUGIN(x).item; other items are offered to the plugins, which all answer
 // the PLUGIN group too.
 std::string pluginGroup(Runtime& rt, const Bracket& br) {
@@ -58,6 +73,7 @@ std::string pluginGroup(Runtime& rt, const Bracket& br) {
     if (item == t::kDa) return "1";
     if (item == t::kNummer) return std::to_string(p->CmdNumber());
     if (item == t::kDatei) return m->PIFilename(p->CmdNumber());
+    if (item == t::kDatum) return fileShortDate(m->PIFilename(p->CmdNumber()));
     if (item == t::kVersion) return pluginVersionText(p->Version());
     // In single precision, like the version itself: 1.0203 gives 10203, not 10203.0003.
     if (item == t::kVersionL) return formatNumber(static_cast<float>(p->Version() * 10000.0f));

@@ -50,13 +50,20 @@ TEST(PluginsE2E, PluginGroupFindsThePluginByPositionCodeAndKeyword) {
                 "DateiSchreiben\tout.txt|[PLUGIN.ANZAHL];[PLUGIN(1).NAME];[PLUGIN(70).NUMMER];"
                 "[PLUGIN(wuerfel).VERSION];[PLUGIN(1).VERSIONL];[PLUGIN(1).BESCHREIBUNG];"
                 "[PLUGIN(1).DA];<[PLUGIN(2).NAME]>;<[PLUGIN(71).DA]>;<[PLUGIN(Agent).NUMMER]>|L\n"
-                "DateiSchreiben\tdatei.txt|[PLUGIN(70).DATEI]|L\n");
+                "DateiSchreiben\tdatei.txt|[PLUGIN(70).DATEI]|L\n"
+                "DateiSchreiben\tdatum.txt|[PLUGIN(1).DATUM]=[DATUM]|L\n");
     RunResult r = runOrbek(dir, "p");
     EXPECT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(readFile(dir.file("out.txt")),
               "1;Wuerfel;70;1.2.3;10203;Wirft einen Wuerfel;1;<>;<>;<>\r\n");
     EXPECT_EQ(readFile(dir.file("datei.txt")),
               dir.path() + "/.xdg/orbek/plugins/oBPIWuerfel.obd\r\n");
+    // The file was copied just now: its date is today's, as the runtime writes dates.
+    const std::string datum = readFile(dir.file("datum.txt"));
+    const std::size_t eq = datum.find('=');
+    ASSERT_NE(eq, std::string::npos);
+    EXPECT_EQ(datum.substr(0, eq) + "\r\n", datum.substr(eq + 1)) << datum;
+    EXPECT_GT(eq, 0u);
 }
 
 TEST(PluginsE2E, ThePluginReadsAVariableAndRunsARoutineThroughTheCallback) {

@@ -66,6 +66,27 @@ TEST(PluginsE2E, PluginGroupFindsThePluginByPositionCodeAndKeyword) {
     EXPECT_GT(eq, 0u);
 }
 
+TEST(PluginsE2E, OnlyThePluginsGroupReachesItAndTheFirstPluginForACodeWins) {
+    TempDir dir;
+    // Both serve code 70; files are taken in name order, so oBPIWuerfel.obd is the first.
+    installPlugins(dir, {"oBPIWuerfelTest.obd", "oBPIWuerfel.obd"});
+    writeScript(dir.file("p.ob3"),
+                "^Plug\n°1.3\n"
+                "Variable\tXYZ.SEITEN=5\n"
+                "Variable\twuerfel.seiten=1\n" +
+                    kWuerfel +
+                    "\n"
+                    "DateiSchreiben\tout.txt|[XYZ.SEITEN];[WUERFEL.SEITEN];[Wurf];"
+                    "[PLUGIN.ANZAHL]|L\n"
+                    "DateiSchreiben\tdatei.txt|[PLUGIN(70).DATEI]|L\n");
+    RunResult r = runOrbek(dir, "p");
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    // XYZ.SEITEN is no group of a plugin: a plain variable.
+    EXPECT_EQ(readFile(dir.file("out.txt")), "5;1;1;1\r\n");
+    EXPECT_EQ(readFile(dir.file("datei.txt")),
+              dir.path() + "/.xdg/orbek/plugins/oBPIWuerfel.obd\r\n");
+}
+
 TEST(PluginsE2E, ThePluginReadsAVariableAndRunsARoutineThroughTheCallback) {
     TempDir dir;
     installPlugins(dir, {"oBPIWuerfel.obd"});

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static constexpr std::string_view kCommands[] = {"SUBST", "SETVAR", "MULTISETVAR",
-                                                     "SEARCHLABEL", "subst", "NICHTS"};
+    static constexpr std::string_view kCommands[] = {"SUBST",       "SETVAR", "MULTISETVAR",
+                                                     "SEARCHLABEL", "subst",  "NICHTS"};
     if (size < 3) return 0;
     orbek::fuzz::FuzzRuntime f;
     orbek::Runtime& rt = *f.rt;

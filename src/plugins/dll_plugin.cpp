@@ -87,7 +87,8 @@ float DllPlugin::Version() {
 }
 
 void DllPlugin::SetCurrentForm(long long window) {
-    if (initialised_) call("oBD_SetWindow", {cell(static_cast<std::int64_t>(window)), cell(std::int64_t{0})});
+    if (initialised_)
+        call("oBD_SetWindow", {cell(static_cast<std::int64_t>(window)), cell(std::int64_t{0})});
 }
 
 bool DllPlugin::Execute(std::string& parameter) {
@@ -108,9 +109,8 @@ bool DllPlugin::ComParas(PluginParas& paras) {
     GuardedBuffer keyword(kKeywordSize, paras.keyword);
     GuardedBuffer comment(kCommentSize, paras.comment);
     GuardedBuffer defaultParameter(kDefaultParameterSize);
-    const bool ok =
-        call("oBD_ComParas", {cell(keyword.data()), cell(comment.data()),
-                              cell(defaultParameter.data())}) != 0;
+    const bool ok = call("oBD_ComParas", {cell(keyword.data()), cell(comment.data()),
+                                          cell(defaultParameter.data())}) != 0;
     paras.keyword = trim(keyword.text());
     paras.comment = trim(comment.text());
     paras.defaultParameter = trim(defaultParameter.text());
@@ -130,8 +130,9 @@ std::string DllPlugin::DoSubst(std::string_view subst, std::string& parameter, i
     const std::string item(subst.substr(subst.find('.') + 1));
     GuardedBuffer para(parameter.size() + 1, parameter);
     GuardedBuffer result(kResultSize);
-    const std::int32_t n = call("oBD_GetVar", {cell(item.c_str()), cell(para.data()),
-                                                cell(std::int64_t{noUi != 0 ? -1 : 0}), cell(result.data())});
+    const std::int32_t n =
+        call("oBD_GetVar", {cell(item.c_str()), cell(para.data()),
+                            cell(std::int64_t{noUi != 0 ? -1 : 0}), cell(result.data())});
     if (n >= 0) return trim(result.prefix(static_cast<std::size_t>(n)));
     return trim(result.text());
 }

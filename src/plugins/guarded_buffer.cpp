@@ -10,12 +10,13 @@
 
 namespace orbek {
 
-GuardedBuffer::GuardedBuffer(std::size_t size, std::string_view text) : size_(std::max<std::size_t>(size, 1)) {
+GuardedBuffer::GuardedBuffer(std::size_t size, std::string_view text)
+    : size_(std::max<std::size_t>(size, 1)) {
     const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     const std::size_t dataPages = (size_ + page - 1) / page;
     mappingSize_ = (dataPages + 1) * page;
-    mapping_ = ::mmap(nullptr, mappingSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                      -1, 0);
+    mapping_ =
+        ::mmap(nullptr, mappingSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping_ == MAP_FAILED) throw std::bad_alloc();
     char* base = static_cast<char*>(mapping_);
     ::mprotect(base + dataPages * page, page, PROT_NONE);
@@ -34,6 +35,8 @@ std::string GuardedBuffer::text() const {
     return std::string(data_, nul ? static_cast<const char*>(nul) - data_ : size_);
 }
 
-std::string GuardedBuffer::prefix(std::size_t n) const { return std::string(data_, std::min(n, size_)); }
+std::string GuardedBuffer::prefix(std::size_t n) const {
+    return std::string(data_, std::min(n, size_));
+}
 
 }  // namespace orbek

@@ -51,13 +51,20 @@ void setPair(Runtime& rt, std::string text, bool substitute, int mode) {
 double measure(const Runtime& rt, double mm, int mode, bool vertical) {
     constexpr double kTwipsPerMm = 1440.0 / 25.4;
     switch (mode) {
-        case 1: return mm * kTwipsPerMm;
-        case 2: return mm * 72.0 / 25.4;
-        case 3: return mm / (vertical ? rt.eval.mmPerPixelY : rt.eval.mmPerPixelX);
-        case 4: return mm * kTwipsPerMm / (vertical ? 240.0 : 120.0);
-        case 5: return mm / 25.4;
-        case 7: return mm / 10.0;
-        default: return mm;
+        case 1:
+            return mm * kTwipsPerMm;
+        case 2:
+            return mm * 72.0 / 25.4;
+        case 3:
+            return mm / (vertical ? rt.eval.mmPerPixelY : rt.eval.mmPerPixelX);
+        case 4:
+            return mm * kTwipsPerMm / (vertical ? 240.0 : 120.0);
+        case 5:
+            return mm / 25.4;
+        case 7:
+            return mm / 10.0;
+        default:
+            return mm;
     }
 }
 

@@ -124,10 +124,9 @@ TEST(PluginsE2E, ThePluginMeasuresMillimetresInScreenPixels) {
 TEST(PluginsE2E, AnErrorRaisedByThePluginReachesTheScriptsErrorBox) {
     TempDir dir;
     installPlugins(dir, {"oBPIWuerfel.obd"});
-    writeScript(dir.file("p.ob3"),
-                "^Plug\n°1.3\n" + kWuerfel +
-                    "Fehler Kein Wuerfel da\n"
-                    "DateiSchreiben\tout.txt|weiter|L\n");
+    writeScript(dir.file("p.ob3"), "^Plug\n°1.3\n" + kWuerfel +
+                                       "Fehler Kein Wuerfel da\n"
+                                       "DateiSchreiben\tout.txt|weiter|L\n");
     RunResult r = runOrbek(dir, "p", "5\n");  // Ignore
     ASSERT_EQ(r.dialogs.size(), 1u) << r.log;
     EXPECT_NE(r.dialogs[0].find("Kein Wuerfel da"), std::string::npos) << r.log;
@@ -167,8 +166,7 @@ TEST(PluginsE2E, APluginThatFaultsOrOverrunsItsBufferDoesNotStopTheScript) {
         SCOPED_TRACE(action);
         TempDir dir;
         installPlugins(dir, {"oBPIWuerfelTest.obd"});
-        writeScript(dir.file("p.ob3"), "^Plug\n°1.3\n" + kWuerfel + action +
-                                           "\n" + kWuerfel +
+        writeScript(dir.file("p.ob3"), "^Plug\n°1.3\n" + kWuerfel + action + "\n" + kWuerfel +
                                            "\n"
                                            "DateiSchreiben\tout.txt|[WUERFEL.ANZAHL]|L\n");
         RunResult r = runOrbek(dir, "p");

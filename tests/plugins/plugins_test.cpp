@@ -24,7 +24,8 @@ TEST(PluginVersion, TextOfTheVersionNumber) {
         float version;
         const char* text;
     } cases[] = {
-        {1.0203f, "1.2.3"}, {2.12345f, "2.12.34.50"}, {0.0f, "-"}, {1.0f, "1.0.0"}, {3.5f, "3.50.0"},
+        {1.0203f, "1.2.3"}, {2.12345f, "2.12.34.50"}, {0.0f, "-"},
+        {1.0f, "1.0.0"},    {3.5f, "3.50.0"},
     };
     for (const auto& c : cases) EXPECT_EQ(pluginVersionText(c.version), c.text) << c.version;
 }
@@ -120,8 +121,12 @@ TEST(PluginCallback, MeasureConvertsMillimetresIntoTheScaleMode) {
         int flags;
         const char* expected;
     } cases[] = {
-        {"MEASUREX", 3, "40"},   {"MEASUREY", 3, "20"},   {"MEASUREX", 1, "566,929133858268"},
-        {"MEASUREX", 6, "10"},   {"MEASUREX", 7, "1"},    {"measurex", 5, "0,393700787401575"},
+        {"MEASUREX", 3, "40"},
+        {"MEASUREY", 3, "20"},
+        {"MEASUREX", 1, "566,929133858268"},
+        {"MEASUREX", 6, "10"},
+        {"MEASUREX", 7, "1"},
+        {"measurex", 5, "0,393700787401575"},
         {"MEASUREY", 4, "2,36220472440945"},
     };
     for (const auto& c : cases) {
@@ -146,7 +151,9 @@ TEST(PluginBuffers, WritingPastTheEndFaultsInsideTheGuardedCall) {
 class FakePlugin : public Plugin {
   public:
     FakePlugin(int code, std::string keyword, std::string group, std::string answer = {})
-        : code_(code), keyword_(std::move(keyword)), group_(std::move(group)),
+        : code_(code),
+          keyword_(std::move(keyword)),
+          group_(std::move(group)),
           answer_(std::move(answer)) {}
     bool Init() override { return true; }
     bool DoStop() override { return true; }
@@ -196,7 +203,7 @@ TEST(PluginManager, FirstPluginForACodeWinsAndLookupsFindIt) {
     const struct {
         const char* key;
         Plugin* expected;
-    } lookups[] = {{"1", first}, {"2", high}, {"3", nullptr}, {"60", first},
+    } lookups[] = {{"1", first}, {"2", high},    {"3", nullptr},       {"60", first},
                    {"75", high}, {"hoch", high}, {"Zweiter", nullptr}, {"51", nullptr}};
     for (const auto& l : lookups) EXPECT_EQ(m.GetPluginEx(l.key), l.expected) << l.key;
 

@@ -7,6 +7,7 @@
  *   Lies NAME      reads the script variable NAME through the runtime and stores it in Gelesen
  *   Alarm LABEL    runs the script's interrupt routine LABEL before the command returns
  *   Fehler TEXT    reports TEXT as a runtime error
+ *   Farbe TEXT     puts the colour number of TEXT ("$" and a number, a palette number) into Farbe
  *   Breite MM      puts the width of MM millimetres in screen pixels into the variable Breite
  *
  * Build: cc -shared -fPIC -I<orbek include folder> wuerfel.c -o oBPIWuerfel.obd
@@ -100,6 +101,10 @@ int32_t oBD_Execute(char* parameter) {
         read_variable(parameter + 5);
     } else if (strncasecmp(parameter, "Alarm ", 6) == 0) {
         runtime("INTERRUPT", parameter + 6, -1, 0, NULL);
+    } else if (strncasecmp(parameter, "Farbe ", 6) == 0) {
+        char number[16];
+        snprintf(number, sizeof number, "%d", (int)runtime("GETCOLOR", parameter + 6, -1, 0, NULL));
+        set_script_variable("Farbe", number);
     } else if (strncasecmp(parameter, "Breite ", 7) == 0) {
         char pixels[64];
         /* flags 3: screen pixels */

@@ -36,8 +36,8 @@
 #define ORBEK_PLUGIN_RESULT_SIZE 100000
 
 /* The runtime's services. command: "SUBST", "SETVAR", "MULTISETVAR", "INTERRUPT", "RAISEERROR",
- * "SEARCHLABEL", "MEASUREX", "MEASUREY" (letter case ignored). data/length: the argument bytes; a
- * negative length means data is NUL-terminated. flags: per command (SUBST and SETVAR: bit 0 = no
+ * "SEARCHLABEL", "GETCOLOR", "MEASUREX", "MEASUREY" (letter case ignored). data/length: the
+ * argument bytes; a negative length means data is NUL-terminated. flags: per command (SUBST and SETVAR: bit 0 = no
  * side effects; SETVAR: bit 1 = store the value without substitution; MEASUREX/Y: the scale mode
  * the millimetres in data are converted into, 1 twips, 3 pixels, 6 millimetres ...). out: the
  * plugin's result buffer; for SUBST and MEASUREX/Y the text is copied only when the capacity

@@ -3,6 +3,7 @@
 // the plugin's frames: every failure ends as the result 0.
 #include "plugins/plugin_callback.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,7 @@ namespace orbek {
 namespace {
 
 thread_local Runtime* tRuntime = nullptr;
+std::atomic<PluginColourReader> gColourReader{nullptr};
 
 // Copies `result` into `out` when the capacity holds it (with a NUL when there is room for
 // one); the result is always the length needed.
@@ -70,6 +72,8 @@ double measure(const Runtime& rt, double mm, int mode, bool vertical) {
 
 }  // namespace
 
+void setPluginColourReader(PluginColourReader read) { gColourReader = read; }
+
 CallbackScope::CallbackScope(Runtime* rt) : previous_(tRuntime) { tRuntime = rt; }
 CallbackScope::~CallbackScope() { tRuntime = previous_; }
 
@@ -108,6 +112,10 @@ std::int32_t runPluginCallback(Runtime& rt, std::string_view command, std::strin
     if (cmd == t::kMeasureX || cmd == t::kMeasureY) {
         const double mm = Rechne(rt, data.substr(0, data.find('\0')));
         return deliver(formatNumber(measure(rt, mm, flags, cmd == t::kMeasureY)), capacity, out);
+    }
+    if (cmd == t::kGetColor) {
+        const PluginColourReader read = gColourReader;
+        return read ? read(rt, data) : 0;
     }
     if (cmd == t::kInterrupt) return Interrupt(rt, data, 1) ? -1 : 0;
     if (cmd == t::kSearchLabel) return SucheLabel(rt, data);

@@ -24,6 +24,11 @@ class CallbackScope {
     Runtime* previous_;
 };
 
+// The window layer's colour syntax, which the callback's GETCOLOR uses; the wiring sets it, and
+// without it GETCOLOR answers 0.
+using PluginColourReader = std::int32_t (*)(Runtime&, std::string_view);
+void setPluginColourReader(PluginColourReader read);
+
 // One callback command for `rt`: data is the argument (already cut to its bytes), capacity the
 // room in `out` (may be null). Returns the command's result.
 std::int32_t runPluginCallback(Runtime& rt, std::string_view command, std::string_view data,

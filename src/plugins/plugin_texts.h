@@ -33,6 +33,7 @@ inline constexpr std::string_view kSearchLabel = "SEARCHLABEL";
 inline constexpr std::string_view kSubst = "SUBST";
 inline constexpr std::string_view kSetVar = "SETVAR";
 inline constexpr std::string_view kMultiSetVar = "MULTISETVAR";
+inline constexpr std::string_view kGetColor = "GETCOLOR";
 inline constexpr std::string_view kMeasureX = "MEASUREX";
 inline constexpr std::string_view kMeasureY = "MEASUREY";
 

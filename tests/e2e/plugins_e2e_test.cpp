@@ -109,16 +109,16 @@ TEST(PluginsE2E, ThePluginReadsAVariableAndRunsARoutineThroughTheCallback) {
     EXPECT_EQ(readFile(dir.file("out.txt")), "Anna;in der Routine\r\n");
 }
 
-TEST(PluginsE2E, ThePluginMeasuresMillimetresInScreenPixels) {
+TEST(PluginsE2E, ThePluginMeasuresMillimetresAndReadsAColour) {
     TempDir dir;
     installPlugins(dir, {"oBPIWuerfel.obd"});
-    writeScript(dir.file("p.ob3"), "^Plug\n°1.3\n" + kWuerfel +
-                                       "Breite 10\n"
-                                       "DateiSchreiben\tout.txt|[Breite]|L\n");
+    writeScript(dir.file("p.ob3"), "^Plug\n°1.3\n" + kWuerfel + "Breite 10\n" + kWuerfel +
+                                       "Farbe $2*128\n"
+                                       "DateiSchreiben\tout.txt|[Breite];[Farbe]|L\n");
     RunResult r = runOrbek(dir, "p");
     EXPECT_EQ(r.exitCode, 0) << r.log;
     // Headless runs have 15 twips per pixel: 10 mm are 566.93 twips, 37.795 pixels.
-    EXPECT_EQ(readFile(dir.file("out.txt")), "37,7952753333333\r\n");
+    EXPECT_EQ(readFile(dir.file("out.txt")), "37,7952753333333;256\r\n");
 }
 
 TEST(PluginsE2E, AnErrorRaisedByThePluginReachesTheScriptsErrorBox) {

@@ -3,6 +3,7 @@
 // libraries are dropped by the linker.
 #include "interp/command_target.h"
 #include "interp/script_functions.h"
+#include "plugins/plugin_install.h"
 #include "sys/file_info.h"
 #include "sys/ipc_commands.h"
 #include "sys/ole_objects.h"
@@ -42,6 +43,7 @@ void registerAllSpecialNames(SpecialRegistry& r) {
     registerCommandTarget(r);
     registerMenuSpecialNames(r);
     registerChooserSpecialNames(r);
+    registerPluginSpecialNames(r);
 }
 
 const SpecialRegistry& defaultSpecialRegistry() {

@@ -21,6 +21,7 @@ if [ "$what" = install ]; then
     share/icons/hicolor/scalable/mimetypes/application-x-orbek-script.svg
     share/man/man1/orbek.1.gz share/man/man1/orbekc.1.gz
     share/doc/orbek/examples/hallo.ob3 share/doc/orbek/README.md
+    include/orbek/plugin.h share/doc/orbek/examples/plugins/wuerfel.c
   )
   for f in "${expected[@]}"; do [ -e "$prefix/$f" ] || fail "missing $f"; done
   "$prefix/bin/orbek" --version | grep -q '^orbek ' || fail "installed orbek does not run"
@@ -29,6 +30,16 @@ if [ "$what" = install ]; then
   (cd "$tmp" && ORBEK_HEADLESS=1 ORBEK_DIALOG_LOG="$tmp/w.log" XDG_DATA_HOME="$tmp/xdg" \
      "$prefix/bin/orbek" w.ob3 >/dev/null 2>&1) || fail "installed orbek cannot run a window script"
   grep -q '"text":"50,00625"' "$tmp/w.log" || fail "installed orbek shows no window: $(cat "$tmp/w.log")"
+
+  # A plugin builds against the installed header alone and is found in the installation's
+  # plugin folder.
+  mkdir -p "$prefix/lib/orbek/plugins"
+  cc -shared -fPIC -I"$prefix/include" "$prefix/share/doc/orbek/examples/plugins/wuerfel.c" \
+     -o "$prefix/lib/orbek/plugins/oBPIWuerfel.obd" || fail "the example plugin does not build"
+  printf '^P\r\n\xb01.3\r\n3\t[PLUGININSTALLIERT 70]|IN\r\n' > "$tmp/p.ob3"
+  (cd "$tmp" && ORBEK_HEADLESS=1 ORBEK_DIALOG_LOG="$tmp/p.log" XDG_DATA_HOME="$tmp/xdg" \
+     "$prefix/bin/orbek" p.ob3 >/dev/null 2>&1) || fail "installed orbek cannot run a plugin script"
+  grep -q '"text":"1"' "$tmp/p.log" || fail "installed plugin not found: $(cat "$tmp/p.log")"
 
   desktop-file-validate "$prefix/share/applications/orbek.desktop" || fail "desktop entry invalid"
   grep -q '^Exec=orbek %f$' "$prefix/share/applications/orbek.desktop" || fail "Exec line"

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build-asan}"
-scripts/install-deps.sh
+scripts/install-deps.sh test
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DORBEK_SANITIZE=ON >/dev/null
 cmake --build "$dir" -j2
 export QT_QPA_PLATFORM=offscreen

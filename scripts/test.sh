@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite.
+# Installs what building and testing need, builds everything into build/ and runs the whole test
+# suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
+scripts/install-deps.sh test
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEK_BUILD_TESTS=ON >/dev/null
+cmake --build build -j2
 export QT_QPA_PLATFORM=offscreen
 # A test that fails once is run once more (timing of the two-process bus tests under load); a
 # real fault fails both times.

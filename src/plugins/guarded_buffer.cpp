@@ -22,7 +22,8 @@ GuardedBuffer::GuardedBuffer(std::size_t size, std::string_view text)
     ::mprotect(base + dataPages * page, page, PROT_NONE);
     data_ = base + dataPages * page - size_;
     const std::size_t n = std::min(text.size(), size_ - 1);
-    std::memcpy(data_, text.data(), n);
+    // An empty view may carry no address at all, which memcpy must not be given.
+    if (n > 0) std::memcpy(data_, text.data(), n);
     data_[n] = '\0';
 }
 

@@ -162,6 +162,11 @@ TEST(PluginsE2E, RefusedAndMissingPluginsLeaveTheirCommandsDoingNothing) {
 }
 
 TEST(PluginsE2E, APluginThatFaultsOrOverrunsItsBufferDoesNotStopTheScript) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The fixture's deliberate null write and overrun are caught by the sanitizers built into
+    // the plugin and the process before the runtime's guard sees the fault.
+    GTEST_SKIP() << "the guard against faulting plugins is checked in the normal build";
+#endif
     for (const char* action : {"Absturz", "Ueberlauf"}) {
         SCOPED_TRACE(action);
         TempDir dir;

@@ -144,7 +144,10 @@ TEST(PluginBuffers, WritingPastTheEndFaultsInsideTheGuardedCall) {
     const auto at = reinterpret_cast<std::uintptr_t>(buffer.data());
     EXPECT_TRUE(callForeign(fill, {at, 'x', 100}).completed);
     EXPECT_EQ(buffer.prefix(3), "xxx");
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's own memset checks the range and reports the guard page before writing.
     EXPECT_FALSE(callForeign(fill, {at, 'x', 101 + 4096}).completed);
+#endif
 }
 
 // A plugin that only counts what is asked of it.

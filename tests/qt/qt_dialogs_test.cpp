@@ -126,7 +126,7 @@ TEST(QtClipboard, FormatsAreUtf16BesideTheOtherData) {
     EXPECT_EQ(data->text(), "Text");
 
     auto* other = new QMimeData;
-    other->setData("application/x-orbek-fremd", QByteArray("x\0y\0\0\0z\0", 10));
+    other->setData("application/x-orbek-fremd", QByteArray("x\0y\0\0\0z\0", 8));
     other->setData("application/x-orbek-leer", QByteArray());
     QGuiApplication::clipboard()->setMimeData(other);
     test::RuntimeFixture g;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "base/locale_profile.h"
+#include "base/number_read.h"
 #include "base/number_text.h"
 #include "base/numbers.h"
 #include "base/ole_date.h"
@@ -79,7 +80,7 @@ std::string dateText(double serial) {
 
 std::optional<double> parseLocaleNumber(std::string_view text) {
     text = trimView(text);
-    std::string plain;  // the number in C form, for strtod
+    std::string plain;  // the number in plain form, for the locale-free reader
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain += text[i++];
     bool digits = false, decimals = false;
@@ -109,8 +110,8 @@ std::optional<double> parseLocaleNumber(std::string_view text) {
         i = j;
     }
     if (i != text.size()) return std::nullopt;
-    const double d = std::strtod(plain.c_str(), nullptr);
-    if (!std::isfinite(d)) return std::nullopt;
+    double d = 0;
+    if (!readPlainNumber(plain, d) || !std::isfinite(d)) return std::nullopt;
     return d;
 }
 

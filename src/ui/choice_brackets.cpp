@@ -17,7 +17,7 @@ namespace {
 constexpr int kCustomColours = 16;
 constexpr int kGreyStep = 16;
 
-// The colour number of a colour specification, as drawing commands take it.
+// The colour number of a colour text, as drawing commands take it.
 std::string obFarbe(Runtime& rt, const Bracket& b) {
     return std::to_string(GetColor(rt, b.parameter));
 }

@@ -27,7 +27,7 @@ enum class PictureForm {
 
 struct PictureSpec {
     PictureForm form = PictureForm::Empty;
-    std::string text;     // the specification after the cropping was cut off, own case
+    std::string text;     // the picture text after the cropping was cut off, own case
     std::string window;   // Display: the window name (empty: the current window)
     std::string element;  // Display: the element id, when ".ELEMENT(id)" follows
     bool hasElement = false;

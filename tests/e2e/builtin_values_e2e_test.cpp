@@ -1,5 +1,5 @@
 // End to end, headless: built-in values read in brackets: the colour number of a colour
-// specification and the pointer items of BILDSCHIRM after the script placed the pointer.
+// text and the pointer items of BILDSCHIRM after the script placed the pointer.
 #include <gtest/gtest.h>
 
 #include <string>
